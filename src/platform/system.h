@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillon::platform {
+
+// Folders the system knows by role.
+enum class SpecialFolder {
+  Desktop,          // the XDG desktop folder
+  Documents,        // the XDG documents folder ("my documents")
+  CommonDocuments,  // the shared data root's parent: $XDG_DATA_HOME
+  AppData,          // $XDG_CONFIG_HOME
+};
+
+// Facts about the machine, the user and this process. Texts are native
+// (UTF-8); folders come without a trailing separator; a fact that cannot be
+// had is empty.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual std::string userName() = 0;
+  virtual std::string computerName() = 0;
+  virtual std::string domainName() = 0;
+  virtual std::string tempFolder() = 0;
+  virtual std::string programFolder() = 0;
+  virtual std::string specialFolder(SpecialFolder folder) = 0;
+  // The process environment, in the order the process holds it.
+  virtual std::vector<std::pair<std::string, std::string>> environment() = 0;
+};
+
+}  // namespace quillon::platform
