@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace quillon::platform {
+
+// Files on a POSIX file system. Paths are taken as given (UTF-8, '/' as the
+// separator); Windows-style paths are converted before they get here.
+class PosixFiles : public Files {
+ public:
+  FileResult<std::string> readAll(const std::string& path) override;
+  // A hidden temporary beside the target, flushed, given the old file's mode
+  // and owner (0644 minus the umask for a new file), renamed over the target,
+  // then the folder flushed. A symbolic link is written through, so the link
+  // stays. On failure the target is untouched and no temporary remains.
+  std::optional<FileError> writeAtomically(const std::string& path,
+                                           std::string_view content) override;
+  bool renameNoReplace(const std::string& from, const std::string& to) override;
+  // True when the path names something that exists (a dangling link does not).
+  bool exists(const std::string& path) override;
+  std::string absolutePath(const std::string& path) override;
+};
+
+}  // namespace quillon::platform

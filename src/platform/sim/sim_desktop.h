@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/sim/sim_clipboard.h"
+#include "platform/sim/sim_system.h"
+#include "platform/sim/virtual_clock.h"
+
+namespace quillon::platform::sim {
+
+// The simulated desktop that core tests run against: every capability as a
+// public member, to be driven and inspected by the test.
+class SimDesktop {
+ public:
+  VirtualClock clock;
+  SimClipboard clipboard;
+  SimSystem system;
+};
+
+}  // namespace quillon::platform::sim
