@@ -24,6 +24,9 @@ std::string trimHalfSpacesBothEnds(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+// Bytes that end a line in the macro file and so would split a step in two.
+constexpr std::string_view kLineBreakers("\r\n\0", 3);
+
 void requireInRange(int value, int low, int high, const char* column) {
   if (value < low || value > high) {
     throw std::invalid_argument(std::string(column) + " " + std::to_string(value) +
@@ -32,8 +35,8 @@ void requireInRange(int value, int low, int high, const char* column) {
 }
 
 void requireKindTag(std::string_view tag) {
-  if (tag.size() != columns::kKindTag.width) {
-    throw std::invalid_argument("kind tag must be exactly 6 bytes");
+  if (tag.size() != columns::kKindTag.width || tag.find_first_of(kLineBreakers) != tag.npos) {
+    throw std::invalid_argument("kind tag must be exactly 6 bytes without line breaks");
   }
 }
 
@@ -43,7 +46,7 @@ void appendTextField(std::string& out, std::string_view text, const char* column
   if (text.size() > columns::kMaxTextBytes) {
     throw std::invalid_argument(std::string(column) + " is longer than 200 bytes");
   }
-  if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+  if (text.find_first_of(kLineBreakers) != std::string_view::npos) {
     throw std::invalid_argument(std::string(column) + " holds a line break or NUL byte");
   }
   out.append(text);
@@ -147,8 +150,8 @@ std::string buildLine(const StepColumns& step, ListKind list) {
   line += ',';
   line += flagByte(step.conditionFlag, "condition flag");
   line += ',';
-  if (step.conditionCode == '\0' || step.conditionCode == '\r' || step.conditionCode == '\n') {
-    throw std::invalid_argument("condition code must be a printable byte");
+  if (kLineBreakers.find(step.conditionCode) != std::string_view::npos) {
+    throw std::invalid_argument("condition code must not be a line break or NUL byte");
   }
   line += step.conditionCode;
   line += ',';

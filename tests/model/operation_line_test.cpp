@@ -139,6 +139,8 @@ TEST(OperationLine, BuildLineRefusesWhatWouldShiftOrSplitTheLine) {
   };
   const std::vector<Case> cases = {
       {"kind tag", [](StepColumns& s) { s.kindTag = sj("ﾘﾓｰﾄ"); }},
+      {"kind tag", [](StepColumns& s) { s.kindTag = "Reg \r\n"; }},
+      {"condition code", [](StepColumns& s) { s.conditionCode = '\n'; }},
       {"parameter", [](StepColumns& s) { s.parameter = std::string(201, 'x'); }},
       {"comment", [](StepColumns& s) { s.comment = "two\r\nlines"; }},
       {"condition parameter", [](StepColumns& s) { s.conditionParameter = std::string(1, '\0'); }},
