@@ -8,11 +8,39 @@
 namespace quillon::cp932 {
 namespace {
 
+// Opening a converter costs more than most conversions, so each thread keeps
+// one per direction for its lifetime.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (valid()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  // Back to the initial shift state, as after iconv_open.
+  iconv_t reset() {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    return cd_;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+iconv_t converter(bool toUtf8) {
+  thread_local Converter toUtf8Converter("UTF-8", "CP932");
+  thread_local Converter fromUtf8Converter("CP932", "UTF-8");
+  Converter& c = toUtf8 ? toUtf8Converter : fromUtf8Converter;
+  return c.valid() ? c.reset() : reinterpret_cast<iconv_t>(-1);
+}
+
 // One conversion through iconv. With `replacement` empty the conversion is
 // strict; otherwise each offending input character is replaced and skipped.
 std::optional<std::string> convert(const char* to, const char* from, std::string_view in,
                                    std::optional<std::string_view> replacement) {
-  iconv_t cd = iconv_open(to, from);
+  iconv_t cd = converter(std::string_view(to) == "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out;
   out.reserve(in.size() * 3 / 2 + 4);
@@ -45,7 +73,6 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
     inLeft -= skip;
     out.append(*replacement);
   }
-  iconv_close(cd);
   if (failed) return std::nullopt;
   return out;
 }
