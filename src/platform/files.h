@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon::platform {
 
@@ -15,6 +17,12 @@ struct FileResult {
   std::optional<T> value;
   FileError error;
   explicit operator bool() const { return value.has_value(); }
+};
+
+struct FileStat {
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;  // modification time, ns since the epoch
+  bool directory = false;
 };
 
 // Files as the core needs them. Paths are native file-system paths (UTF-8).
@@ -34,6 +42,14 @@ class Files {
   // Absolute, normalised form of `path` (relative paths resolve against the
   // current directory).
   virtual std::string absolutePath(const std::string& path) = 0;
+  // Size, time and type; nullopt when nothing exists there.
+  virtual std::optional<FileStat> stat(const std::string& path) = 0;
+  // Regular files whose name matches the wildcards ("*", "?") of the last
+  // component of `pattern`, sorted by name; a pattern without wildcards gives
+  // the file itself when it exists.
+  virtual std::vector<std::string> matchingFiles(const std::string& pattern) = 0;
+  // Appends to the file, creating it when missing (not atomic: for logs).
+  virtual std::optional<FileError> append(const std::string& path, std::string_view bytes) = 0;
 };
 
 }  // namespace quillon::platform

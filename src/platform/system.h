@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ class System {
   virtual std::string specialFolder(SpecialFolder folder) = 0;
   // The process environment, in the order the process holds it.
   virtual std::vector<std::pair<std::string, std::string>> environment() = 0;
+  // Processor load over the last sampling period, whole percent; nullopt
+  // before the first sample.
+  virtual std::optional<int> cpuLoadPercent() = 0;
 };
 
 }  // namespace quillon::platform

@@ -12,40 +12,14 @@
 #include "platform/cp932.h"
 #include "platform/posix/posix_files.h"
 
+#include "platform/sim/sim_files.h"
+
 namespace quillon::model {
 namespace {
 
 using cp932::sj;
 
-// Files in memory; writes can be made to fail. Atomic writes never tear.
-class FakeFiles : public platform::Files {
- public:
-  platform::FileResult<std::string> readAll(const std::string& path) override {
-    const auto it = content.find(path);
-    if (it == content.end()) return {std::nullopt, {"no such file"}};
-    return {it->second, {}};
-  }
-  std::optional<platform::FileError> writeAtomically(const std::string& path,
-                                                     std::string_view bytes) override {
-    if (failWrites) return platform::FileError{"disk full"};
-    content[path] = std::string(bytes);
-    return std::nullopt;
-  }
-  bool renameNoReplace(const std::string& from, const std::string& to) override {
-    if (failRenames || !content.contains(from) || content.contains(to)) return false;
-    content[to] = std::move(content[from]);
-    content.erase(from);
-    return true;
-  }
-  bool exists(const std::string& path) override { return content.contains(path); }
-  std::string absolutePath(const std::string& path) override {
-    return path.starts_with('/') ? path : "/work/" + path;
-  }
-
-  std::map<std::string, std::string> content;
-  bool failWrites = false;
-  bool failRenames = false;
-};
+using FakeFiles = platform::sim::SimFiles;
 
 MacroDocument namedDocument(const std::string& path) {
   MacroDocument doc;

@@ -144,6 +144,25 @@ TEST_F(PosixFilesTest, ExistsFollowsLinks) {
   EXPECT_FALSE(files.exists(""));
 }
 
+TEST_F(PosixFilesTest, StatWildcardsAndAppend) {
+  PosixFiles files;
+  ASSERT_FALSE(files.append(path("log.txt"), "one\r\n"));
+  ASSERT_FALSE(files.append(path("log.txt"), "two\r\n"));
+  EXPECT_EQ(*files.readAll(path("log.txt")).value, "one\r\ntwo\r\n");
+  EXPECT_EQ(files.stat(path("log.txt"))->size, 10);
+  EXPECT_TRUE(files.stat(dir.string())->directory);
+  EXPECT_FALSE(files.stat(path("missing")));
+  EXPECT_TRUE(files.append(path("no/such/folder/log.txt"), "x"));
+
+  ASSERT_FALSE(files.writeAtomically(path("b.csv"), "b"));
+  ASSERT_FALSE(files.writeAtomically(path("a.csv"), "a"));
+  fs::create_directory(path("c.csv"));  // a folder never matches
+  EXPECT_EQ(files.matchingFiles(path("*.csv")),
+            (std::vector<std::string>{path("a.csv"), path("b.csv")}));
+  EXPECT_EQ(files.matchingFiles(path("a.csv")), std::vector<std::string>{path("a.csv")});
+  EXPECT_TRUE(files.matchingFiles(path("*.txt?")).empty());
+}
+
 TEST_F(PosixFilesTest, AbsolutePathIsNormalised) {
   const std::string cwd = fs::current_path().string();
   struct Case {

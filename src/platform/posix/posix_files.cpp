@@ -1,11 +1,14 @@
 #include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -186,6 +189,57 @@ std::string PosixFiles::absolutePath(const std::string& path) {
   const fs::path absolute = fs::absolute(path, ec);
   if (ec) return fs::path(path).lexically_normal().string();
   return absolute.lexically_normal().string();
+}
+
+std::optional<FileStat> PosixFiles::stat(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  FileStat out;
+  out.size = static_cast<std::int64_t>(st.st_size);
+  out.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  out.directory = S_ISDIR(st.st_mode);
+  return out;
+}
+
+std::vector<std::string> PosixFiles::matchingFiles(const std::string& pattern) {
+  std::vector<std::string> found;
+  const fs::path p(pattern);
+  const std::string name = p.filename().string();
+  if (name.find_first_of("*?") == std::string::npos) {
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) found.push_back(pattern);
+    return found;
+  }
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string candidate = it->path().filename().string();
+    if (::fnmatch(name.c_str(), candidate.c_str(), FNM_PERIOD) == 0) {
+      found.push_back(p.has_parent_path() ? (folder / candidate).string() : candidate);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::optional<FileError> PosixFiles::append(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return FileError{"cannot open " + path + ": " + std::strerror(errno)};
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const std::string reason = std::strerror(errno);
+      ::close(fd);
+      return FileError{"cannot write " + path + ": " + reason};
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return FileError{"cannot close " + path + ": " + std::strerror(errno)};
+  return std::nullopt;
 }
 
 }  // namespace quillon::platform

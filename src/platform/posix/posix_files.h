@@ -22,6 +22,9 @@ class PosixFiles : public Files {
   // True when the path names something that exists (a dangling link does not).
   bool exists(const std::string& path) override;
   std::string absolutePath(const std::string& path) override;
+  std::optional<FileStat> stat(const std::string& path) override;
+  std::vector<std::string> matchingFiles(const std::string& pattern) override;
+  std::optional<FileError> append(const std::string& path, std::string_view bytes) override;
 };
 
 }  // namespace quillon::platform

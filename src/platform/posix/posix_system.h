@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,16 @@ class PosixSystem : public System {
   std::string specialFolder(SpecialFolder folder) override;
   // `environ` in order, each entry split at its first '='.
   std::vector<std::pair<std::string, std::string>> environment() override;
+  // From /proc/stat: the busy share of all processors since the previous call
+  // (nullopt at the first call, which only takes the first sample).
+  std::optional<int> cpuLoadPercent() override;
+
+ private:
+  struct CpuSample {
+    unsigned long long busy = 0;
+    unsigned long long total = 0;
+  };
+  std::optional<CpuSample> lastCpuSample_;
 };
 
 }  // namespace quillon::platform

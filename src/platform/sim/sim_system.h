@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ class SimSystem : public System {
     ++calls;
     return env;
   }
+  std::optional<int> cpuLoadPercent() override { return cpuLoad; }
 
   std::string user = "tester";
   std::string computer = "simhost";
@@ -37,6 +39,7 @@ class SimSystem : public System {
   };
   std::vector<std::pair<std::string, std::string>> env = {{"HOME", "/home/tester"},
                                                           {"LANG", "ja_JP.UTF-8"}};
+  std::optional<int> cpuLoad;
   int calls = 0;
 
  private:
