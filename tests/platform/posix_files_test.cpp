@@ -145,7 +145,6 @@ TEST_F(PosixFilesTest, ExistsFollowsLinks) {
 }
 
 TEST_F(PosixFilesTest, StatWildcardsAndAppend) {
-  PosixFiles files;
   ASSERT_FALSE(files.append(path("log.txt"), "one\r\n"));
   ASSERT_FALSE(files.append(path("log.txt"), "two\r\n"));
   EXPECT_EQ(*files.readAll(path("log.txt")).value, "one\r\ntwo\r\n");
