@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+namespace quillon::platform {
+
+enum class MouseButton { Left, Middle, Right, Back, Forward };
+
+// Synthesised pointer and keyboard input. Keys are Win32 virtual-key codes
+// (the backend maps them to the keyboard layout); `extended` picks the
+// right-hand variant of a modifier.
+class Input {
+ public:
+  virtual ~Input() = default;
+  virtual void moveTo(int x, int y) = 0;
+  virtual void buttonDown(MouseButton button) = 0;
+  virtual void buttonUp(MouseButton button) = 0;
+  // One notch is 120 units; positive turns away from the user.
+  virtual void wheel(int units) = 0;
+  virtual void keyDown(int virtualKey, bool extended = false) = 0;
+  virtual void keyUp(int virtualKey, bool extended = false) = 0;
+  // Types one character that no key of the layout may produce.
+  virtual void typeCharacter(char32_t character) = 0;
+};
+
+}  // namespace quillon::platform
