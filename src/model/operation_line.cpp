@@ -201,4 +201,16 @@ std::string setCommentOut(std::string_view line, bool commentOut) {
   return out;
 }
 
+const char* listKindName(ListKind kind) {
+  switch (kind) {
+    case ListKind::Begin:
+      return "Begin";
+    case ListKind::Repeat:
+      return "Repeat";
+    case ListKind::End:
+      break;
+  }
+  return "End";
+}
+
 }  // namespace quillon::model

@@ -12,6 +12,9 @@ namespace quillon::model {
 
 enum class ListKind { Begin, Repeat, End };
 
+// "Begin", "Repeat" or "End", for messages and listings.
+const char* listKindName(ListKind kind);
+
 // Where a column sits: 0-based offset and width in bytes.
 struct Column {
   std::size_t offset;

@@ -8,17 +8,6 @@ namespace {
 
 using model::ListKind;
 
-const char* listName(ListKind kind) {
-  switch (kind) {
-    case ListKind::Begin:
-      return "Begin";
-    case ListKind::Repeat:
-      return "Repeat";
-    case ListKind::End:
-      break;
-  }
-  return "End";
-}
 
 // A macro file starts with the header marker; anything else (an empty file,
 // an image, a text file) is not one, even though the reader would not look.
@@ -56,7 +45,7 @@ CheckReport checkMacroBytes(std::string_view bytes) {
       for (const auto& problem : model::checkLine(lines[i], kind)) {
         const bool isError = problem.severity == model::LineProblem::Severity::Error;
         report.messages.push_back(std::string(isError ? "error: " : "warning: ") +
-                                  listName(kind) + " line " + std::to_string(i + 1) + ": " +
+                                  model::listKindName(kind) + " line " + std::to_string(i + 1) + ": " +
                                   problem.message);
         ++(isError ? report.errors : report.warnings);
       }

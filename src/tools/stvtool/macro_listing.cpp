@@ -9,17 +9,6 @@ namespace {
 
 using model::ListKind;
 
-const char* listName(ListKind kind) {
-  switch (kind) {
-    case ListKind::Begin:
-      return "Begin";
-    case ListKind::Repeat:
-      return "Repeat";
-    case ListKind::End:
-      break;
-  }
-  return "End";
-}
 
 // Quoted UTF-8 with the characters that would break the one-line form escaped.
 std::string quoted(const std::string& cp932) {
@@ -62,7 +51,7 @@ std::string hhmm(int hour, int minute) {
 
 void listStep(std::ostringstream& out, ListKind kind, std::size_t index,
               const std::string& line) {
-  out << listName(kind) << ' ' << index + 1 << ": ";
+  out << model::listKindName(kind) << ' ' << index + 1 << ": ";
   const model::ReadStep read = model::readStep(line, kind);
   if (!read) {
     out << "unreadable (" << read.fault->column << ' ' << quoted(read.fault->text)
@@ -130,7 +119,7 @@ std::string listSteps(const model::MacroDocument& document) {
   std::ostringstream out;
   for (ListKind kind : {ListKind::Begin, ListKind::Repeat, ListKind::End}) {
     const auto& lines = document.list(kind);
-    out << "[" << listName(kind) << "] " << lines.size() << " steps\n";
+    out << "[" << model::listKindName(kind) << "] " << lines.size() << " steps\n";
     for (std::size_t i = 0; i < lines.size(); ++i) listStep(out, kind, i, lines[i]);
   }
   return out.str();
