@@ -2,8 +2,10 @@
 // Jumps, labels, links to other macro files and the return stack.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/field_expander.h"
 #include "model/macro_document.h"
 #include "platform/files.h"
 
@@ -51,7 +53,9 @@ class FlowHost {
 
 class FlowControl {
  public:
-  FlowControl(FlowHost& host, platform::Files& files);
+  // `expander` gives the jump and link fields their full expansion; without
+  // one the fields are taken as written.
+  FlowControl(FlowHost& host, platform::Files& files, model::FieldExpander* expander = nullptr);
   // At every start of play.
   void rebuildLabels();
   const std::vector<Label>& labels() const { return labels_; }
@@ -69,6 +73,7 @@ class FlowControl {
  private:
   FlowHost& host_;
   platform::Files& files_;
+  model::FieldExpander* expander_;
   std::vector<Label> labels_;
   std::vector<std::string> returnStack_;  // back() is the top
 };
