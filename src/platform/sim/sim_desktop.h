@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/sim/sim_clipboard.h"
+#include "platform/sim/sim_network.h"
+#include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_system.h"
+#include "platform/sim/sim_windows.h"
 #include "platform/sim/virtual_clock.h"
 
 namespace quillon::platform::sim {
@@ -12,6 +15,9 @@ class SimDesktop {
   VirtualClock clock;
   SimClipboard clipboard;
   SimSystem system;
+  SimWindows windows;
+  SimScreen screen;
+  SimDialUp dialUp;
 };
 
 }  // namespace quillon::platform::sim
