@@ -12,12 +12,12 @@
 namespace quillon::targeting {
 
 enum class WindowMode {
-  VisibleByTitle = 0,         // "0"
-  AllByTitle = 1,             // "1"
-  VisibleByClass = 2,         // "2"
-  AllByClass = 3,             // "3"
-  VisibleByTitleAndClass = 4, // "4": "title;class", the one window found must be visible
-  AllByTitleAndClass = 5,     // "5": "title;class"
+  VisibleByTitle = 0,          // "0"
+  AllByTitle = 1,              // "1"
+  VisibleByClass = 2,          // "2"
+  AllByClass = 3,              // "3"
+  VisibleByTitleAndClass = 4,  // "4": "title;class", the one window found must be visible
+  AllByTitleAndClass = 5,      // "5": "title;class"
 };
 
 // The mode written as the single digit "0" to "5"; nullopt for any other text.
