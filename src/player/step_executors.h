@@ -31,6 +31,9 @@ struct StepContext {
   int pass = 0;  // 0-based pass of the Repeat list (0 outside it and in step play)
   bool stepPlay = false;
   PlayerServices& player;
+  // Hand the step to the mouse executor whatever its tag ("CSV   " and
+  // "Column" outside the Repeat list only move the pointer).
+  bool toMouseExecutor = false;
 };
 
 enum class StepOutcome {

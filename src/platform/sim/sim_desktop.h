@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/sim/sim_clipboard.h"
+#include "platform/sim/sim_input.h"
 #include "platform/sim/sim_network.h"
+#include "platform/sim/sim_prompter.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/sim_system.h"
 #include "platform/sim/sim_windows.h"
@@ -18,6 +20,8 @@ class SimDesktop {
   SimWindows windows;
   SimScreen screen;
   SimDialUp dialUp;
+  SimPrompter prompter;
+  SimInput input;
 };
 
 }  // namespace quillon::platform::sim

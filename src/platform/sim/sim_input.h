@@ -1,0 +1,64 @@
+#pragma once
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace quillon::platform::sim {
+
+// Records synthesised input in order and keeps the pointer position and the
+// buttons and keys held down.
+class SimInput : public Input {
+ public:
+  struct Event {
+    enum class Kind { Move, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Character };
+    Kind kind;
+    int x = 0, y = 0;  // Move
+    MouseButton button = MouseButton::Left;
+    int value = 0;  // Wheel units, virtual key or character
+    bool extended = false;
+    bool operator==(const Event&) const = default;
+  };
+  using Kind = Event::Kind;
+
+  void moveTo(int x, int y) override {
+    pointer = {x, y};
+    events.push_back({Kind::Move, x, y});
+  }
+  void buttonDown(MouseButton button) override {
+    buttons.insert(button);
+    events.push_back({Kind::ButtonDown, 0, 0, button});
+  }
+  void buttonUp(MouseButton button) override {
+    buttons.erase(button);
+    events.push_back({Kind::ButtonUp, 0, 0, button});
+  }
+  void wheel(int units) override { events.push_back({Kind::Wheel, 0, 0, {}, units}); }
+  void keyDown(int virtualKey, bool extended = false) override {
+    keys.insert(virtualKey);
+    events.push_back({Kind::KeyDown, 0, 0, {}, virtualKey, extended});
+  }
+  void keyUp(int virtualKey, bool extended = false) override {
+    keys.erase(virtualKey);
+    events.push_back({Kind::KeyUp, 0, 0, {}, virtualKey, extended});
+  }
+  void typeCharacter(char32_t character) override {
+    events.push_back({Kind::Character, 0, 0, {}, static_cast<int>(character)});
+  }
+
+  static Event keyDownEvent(int key, bool extended = false) {
+    return {Kind::KeyDown, 0, 0, {}, key, extended};
+  }
+  static Event keyUpEvent(int key, bool extended = false) {
+    return {Kind::KeyUp, 0, 0, {}, key, extended};
+  }
+  static Event buttonUpEvent(MouseButton button) { return {Kind::ButtonUp, 0, 0, button}; }
+
+  std::vector<Event> events;
+  std::pair<int, int> pointer{0, 0};
+  std::set<MouseButton> buttons;
+  std::set<int> keys;
+};
+
+}  // namespace quillon::platform::sim
