@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace quillon::platform {
 
 enum class MouseButton { Left, Middle, Right, Back, Forward };
+
+enum class LockKey { CapsLock, NumLock, ScrollLock };
 
 // Synthesised pointer and keyboard input. Keys are Win32 virtual-key codes
 // (the backend maps them to the keyboard layout); `extended` picks the
@@ -20,6 +23,10 @@ class Input {
   virtual void keyUp(int virtualKey, bool extended = false) = 0;
   // Types one character that no key of the layout may produce.
   virtual void typeCharacter(char32_t character) = 0;
+
+  // Whether a lock key is on, as the keyboard's indicator shows it; nullopt
+  // when not supported by this backend.
+  virtual std::optional<bool> lockKeyOn(LockKey /*key*/) { return std::nullopt; }
 };
 
 }  // namespace quillon::platform

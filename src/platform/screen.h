@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/windows.h"
+
 namespace quillon::platform {
 
 // A captured image, 8-bit BGRA rows top to bottom (alpha unused).
@@ -22,7 +24,25 @@ struct Point {
   int x = 0, y = 0;
 };
 
-// The screen as pixels, and the pointer position.
+struct Size {
+  int width = 0, height = 0;
+};
+
+// A rectangle of the screen in pixels.
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The pointer's current image. Unlike a captured Image, its alpha is used:
+// premultiplied, 0 transparent.
+struct CursorImage {
+  Point position;  // the pointer on the screen
+  Point hotspot;   // the pixel of the image that sits on `position`
+  Image image;
+};
+
+// The screen as pixels, and the pointer position. The methods with a body are
+// optional: a backend that does not override one does not support it.
 class Screen {
  public:
   virtual ~Screen() = default;
@@ -30,6 +50,28 @@ class Screen {
   virtual std::optional<Image> captureScreen() = 0;
   virtual std::optional<Rgb> pixel(int x, int y) = 0;
   virtual Point pointerPosition() = 0;
+
+  // The primary screen's size; nullopt when not supported.
+  virtual std::optional<Size> screenSize() { return std::nullopt; }
+
+  // A rectangle of the screen, `area.width` by `area.height` pixels; the
+  // parts outside the screen come out black. With `withCursor` the pointer's
+  // image is drawn in where it is. nullopt for an empty rectangle, a failed
+  // capture, or when not supported.
+  virtual std::optional<Image> captureRect(const Rect& /*area*/, bool /*withCursor*/) {
+    return std::nullopt;
+  }
+
+  // The part of the screen that a top-level window's outer frame covers, cut
+  // to the screen, as the screen shows it (windows in front of it included).
+  // nullopt when the window does not exist or lies wholly off the screen, or
+  // when not supported.
+  virtual std::optional<Image> captureWindow(WindowId /*window*/, bool /*withCursor*/) {
+    return std::nullopt;
+  }
+
+  // The pointer's image and place; nullopt when not supported.
+  virtual std::optional<CursorImage> cursorImage() { return std::nullopt; }
 };
 
 }  // namespace quillon::platform
