@@ -112,7 +112,7 @@ struct ConditionEvaluator::State {
     return model::TDiv(text, ',', model::TDiv::kExpandAll, &svc.substituter);
   }
 
-  // The first field is the window mode ("0"-"3") or the file path ("M",
+  // The first field is the window mode ("0"-"5") or the file path ("M",
   // "N"); the second the value.
   std::pair<std::string, std::string> modeAndValue() const {
     if (parameter.find(',') == std::string::npos) {
