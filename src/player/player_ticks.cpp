@@ -31,7 +31,12 @@ int shifted(int value, int step, int pass) {
 // ---- Reading lines ----
 
 bool Player::moveOnto(ListKind list, int index) {
-  const std::string& line = document().list(list)[static_cast<std::size_t>(index)];
+  const std::vector<std::string>& lines = document().list(list);
+  if (index < 0 || index >= static_cast<int>(lines.size())) {
+    stop();  // a position that no line holds: nothing sensible to play
+    return false;
+  }
+  const std::string& line = lines[static_cast<std::size_t>(index)];
   if (options_.debugMode) {
     deps_.view.selectLine(list, index);
     deps_.view.setStatusPanel(1,
@@ -329,7 +334,8 @@ void Player::enterRepeatList() {
     return;
   }
   running_ = RunningList::Repeat;
-  if (!moveOnto(ListKind::Repeat, repeatIndex_)) return;
+  repeatIndex_ = 0;
+  if (!moveOnto(ListKind::Repeat, 0)) return;
   arm(*listTimers_[kRepeat], intervalFor(current_.delay));
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -46,6 +48,11 @@ class SimInput : public Input {
   void typeCharacter(char32_t character) override {
     events.push_back({Kind::Character, 0, 0, {}, static_cast<int>(character)});
   }
+  std::optional<bool> lockKeyOn(LockKey key) override {
+    const auto it = locks.find(key);
+    if (it == locks.end()) return std::nullopt;
+    return it->second;
+  }
 
   static Event keyDownEvent(int key, bool extended = false) {
     return {Kind::KeyDown, 0, 0, {}, key, extended};
@@ -59,6 +66,7 @@ class SimInput : public Input {
   std::pair<int, int> pointer{0, 0};
   std::set<MouseButton> buttons;
   std::set<int> keys;
+  std::map<LockKey, bool> locks;  // lock keys the test has set; others unknown
 };
 
 }  // namespace quillon::platform::sim
