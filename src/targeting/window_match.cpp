@@ -74,23 +74,45 @@ std::optional<TitleAndClass> splitTitleAndClass(std::string_view pattern,
                        std::string(unquoted(halves.Fields()[1]))};
 }
 
+bool isTitleAndClassMode(WindowMode mode) {
+  return mode == WindowMode::VisibleByTitleAndClass || mode == WindowMode::AllByTitleAndClass;
+}
+
+std::string_view matchedText(const platform::WindowInfo& window, WindowMode mode) {
+  return byTitle(mode) ? cp932::truncateAtCharBoundary(window.title, kTitleBytes)
+                       : cp932::truncateAtCharBoundary(window.className, kClassBytes);
+}
+
+std::vector<platform::WindowInfo> matchingWindows(const std::vector<platform::WindowInfo>& windows,
+                                                  WindowMode mode, std::string_view pattern) {
+  std::vector<platform::WindowInfo> found;
+  if (isTitleAndClassMode(mode) || pattern.empty()) return found;
+  for (const platform::WindowInfo& w : windows) {
+    if (visibleOnly(mode) && !w.visible) continue;
+    const std::string_view text = matchedText(w, mode);
+    if (!text.empty() && patternMatches(pattern, text)) found.push_back(w);
+  }
+  return found;
+}
+
+std::optional<platform::WindowInfo> titleAndClassWindow(
+    const std::vector<platform::WindowInfo>& windows, WindowMode mode, std::string_view pattern,
+    model::FieldExpander* expander) {
+  if (!isTitleAndClassMode(mode)) return std::nullopt;
+  const auto target = splitTitleAndClass(pattern, expander);
+  if (!target) return std::nullopt;
+  auto found = findWindow(windows, target->title, target->className);
+  if (found && visibleOnly(mode) && !found->visible) return std::nullopt;
+  return found;
+}
+
 bool windowShown(platform::Windows& windows, WindowMode mode, std::string_view pattern,
                  model::FieldExpander* expander) {
-  if (mode == WindowMode::VisibleByTitleAndClass || mode == WindowMode::AllByTitleAndClass) {
-    const auto target = splitTitleAndClass(pattern, expander);
-    if (!target) return false;
-    const auto found = findWindow(windows.topLevelWindows(), target->title, target->className);
-    return found && (found->visible || !visibleOnly(mode));
+  if (isTitleAndClassMode(mode)) {
+    return titleAndClassWindow(windows.topLevelWindows(), mode, pattern, expander).has_value();
   }
   if (pattern.empty()) return false;
-  for (const platform::WindowInfo& w : windows.topLevelWindows()) {
-    if (visibleOnly(mode) && !w.visible) continue;
-    const std::string_view text = byTitle(mode)
-                                      ? cp932::truncateAtCharBoundary(w.title, kTitleBytes)
-                                      : cp932::truncateAtCharBoundary(w.className, kClassBytes);
-    if (!text.empty() && patternMatches(pattern, text)) return true;
-  }
-  return false;
+  return !matchingWindows(windows.topLevelWindows(), mode, pattern).empty();
 }
 
 bool windowShown(platform::Windows& windows, std::string_view modeDigit, std::string_view pattern,

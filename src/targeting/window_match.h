@@ -46,6 +46,26 @@ struct TitleAndClass {
 std::optional<TitleAndClass> splitTitleAndClass(std::string_view pattern,
                                                 model::FieldExpander* expander);
 
+// Modes 4 and 5 name one window by title and class; modes 0-3 match patterns.
+bool isTitleAndClassMode(WindowMode mode);
+
+// The text that modes 0-3 match on, as the system reads it: the title (at most
+// 255 bytes) in the title modes, the class name (at most 511) in the others.
+std::string_view matchedText(const platform::WindowInfo& window, WindowMode mode);
+
+// The windows of `windows` (front to back) that a target of modes 0-3 names,
+// in that order: visible ones only for modes 0 and 2, and never one whose
+// matched text is empty. Empty for modes 4 and 5.
+std::vector<platform::WindowInfo> matchingWindows(const std::vector<platform::WindowInfo>& windows,
+                                                  WindowMode mode, std::string_view pattern);
+
+// The one window that a "title;class" target of modes 4 and 5 names, found as
+// findWindow() finds it; in mode 4 only when it is visible. nullopt for modes
+// 0-3 and for a pattern that does not split into two parts.
+std::optional<platform::WindowInfo> titleAndClassWindow(
+    const std::vector<platform::WindowInfo>& windows, WindowMode mode, std::string_view pattern,
+    model::FieldExpander* expander);
+
 // Whether a window matching the target exists now. Modes 0-3 look at every
 // window (visible ones only for 0 and 2) whose title or class, read as the
 // system reads it (title at most 255 bytes, class at most 511), is not empty.
