@@ -1,0 +1,197 @@
+#include "platform/x11/x11_input.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <vector>
+
+#include "platform/x11/virtual_keys.h"
+
+namespace quillon::platform {
+namespace {
+
+constexpr int kWheelNotch = 120;
+constexpr unsigned kWheelUp = 4, kWheelDown = 5;
+
+unsigned xButton(MouseButton button) {
+  switch (button) {
+    case MouseButton::Left:
+      return 1;
+    case MouseButton::Middle:
+      return 2;
+    case MouseButton::Right:
+      return 3;
+    case MouseButton::Back:
+      return 8;
+    case MouseButton::Forward:
+      return 9;
+  }
+  return 1;
+}
+
+}  // namespace
+
+std::unique_ptr<X11Input> X11Input::create(std::shared_ptr<x11::X11Connection> connection) {
+  if (!connection) return nullptr;
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(connection->display(), &eventBase, &errorBase, &major, &minor)) {
+    return nullptr;
+  }
+  int opcode = 0;
+  major = XkbMajorVersion;
+  minor = XkbMinorVersion;
+  if (!XkbQueryExtension(connection->display(), &opcode, &eventBase, &errorBase, &major, &minor)) {
+    return nullptr;
+  }
+  return std::unique_ptr<X11Input>(new X11Input(std::move(connection)));
+}
+
+X11Input::X11Input(std::shared_ptr<x11::X11Connection> connection)
+    : x_(std::move(connection)), keyboard_(x_) {}
+
+X11Input::~X11Input() {
+  // Nothing this program pressed may stay down once it is gone.
+  for (const auto& [key, keycode] : heldKeys_) sendKey(keycode, false);
+  for (const unsigned button : heldButtons_) sendButton(button, false);
+}
+
+void X11Input::moveTo(int x, int y) {
+  XTestFakeMotionEvent(x_->display(), x_->screen(), x, y, CurrentTime);
+  XSync(x_->display(), False);
+}
+
+void X11Input::sendButton(unsigned button, bool down) {
+  XTestFakeButtonEvent(x_->display(), button, down ? True : False, CurrentTime);
+  XSync(x_->display(), False);
+}
+
+void X11Input::buttonDown(MouseButton button) {
+  heldButtons_.insert(xButton(button));
+  sendButton(xButton(button), true);
+}
+
+void X11Input::buttonUp(MouseButton button) {
+  heldButtons_.erase(xButton(button));
+  sendButton(xButton(button), false);
+}
+
+void X11Input::wheel(int units) {
+  if ((units > 0 && wheelRest_ < 0) || (units < 0 && wheelRest_ > 0)) wheelRest_ = 0;
+  wheelRest_ += units;
+  while (wheelRest_ >= kWheelNotch || wheelRest_ <= -kWheelNotch) {
+    const bool up = wheelRest_ > 0;
+    sendButton(up ? kWheelUp : kWheelDown, true);
+    sendButton(up ? kWheelUp : kWheelDown, false);
+    wheelRest_ += up ? -kWheelNotch : kWheelNotch;
+  }
+}
+
+void X11Input::sendKey(KeyCode keycode, bool down) {
+  XTestFakeKeyEvent(x_->display(), keycode, down ? True : False, CurrentTime);
+  XSync(x_->display(), False);
+  keyboard_.used(keycode);
+}
+
+X11Input::Press X11Input::pressTyping(KeySym keysym, bool mayRemap) {
+  // A key of the layout, as the modifiers stand or with Shift turned the
+  // other way; only then a spare keycode, as changing the keyboard map costs
+  // every program on the desktop a reload.
+  const unsigned state = keyboard_.currentCoreState();
+  if (const KeyCode code = keyboard_.keycodeTyping(keysym, state)) return {code, false};
+  if (const KeyCode code = keyboard_.keycodeTyping(keysym, state ^ ShiftMask)) return {code, true};
+  if (!mayRemap) return {};
+  std::vector<KeyCode> held;
+  for (const auto& [key, code] : heldKeys_) held.push_back(code);
+  return {keyboard_.spareFor(keysym, held), false};
+}
+
+X11Input::Press X11Input::pressFor(int virtualKey, bool extended, bool mayRemap) {
+  const auto syms = x11::keysymsForVirtualKey(virtualKey, extended);
+  if (!syms) return {};
+  if (syms->character) {
+    const bool shifted = (keyboard_.currentCoreState() & ShiftMask) != 0;
+    return pressTyping(shifted ? syms->shifted : syms->plain, mayRemap);
+  }
+  KeyCode keycode = keyboard_.keycodeWith(syms->plain);
+  if (!keycode && syms->fallback != NoSymbol) keycode = keyboard_.keycodeWith(syms->fallback);
+  if (!keycode && mayRemap) {
+    std::vector<KeyCode> held;
+    for (const auto& [key, code] : heldKeys_) held.push_back(code);
+    keycode = keyboard_.spareFor(syms->plain, held);
+  }
+  return {keycode, false};
+}
+
+void X11Input::press(const Press& how) {
+  if (!how.flipShift) {
+    sendKey(how.keycode, true);
+    return;
+  }
+  const std::vector<KeyCode> shiftsDown = keyboard_.shiftKeysDown();
+  if (shiftsDown.empty()) {
+    const KeyCode shift = keyboard_.keycodeWith(XK_Shift_L);
+    sendKey(shift, true);
+    sendKey(how.keycode, true);
+    sendKey(shift, false);
+  } else {
+    for (const KeyCode code : shiftsDown) sendKey(code, false);
+    sendKey(how.keycode, true);
+    for (const KeyCode code : shiftsDown) sendKey(code, true);
+  }
+}
+
+void X11Input::keyDown(int virtualKey, bool extended) {
+  const Press how = pressFor(virtualKey, extended, true);
+  if (!how.keycode) return;
+  heldKeys_[{virtualKey, extended}] = how.keycode;
+  press(how);
+}
+
+void X11Input::keyUp(int virtualKey, bool extended) {
+  KeyCode keycode = 0;
+  const auto it = heldKeys_.find({virtualKey, extended});
+  if (it != heldKeys_.end()) {
+    keycode = it->second;
+    heldKeys_.erase(it);
+  } else {
+    // Released without having been pressed here: release the layout's key.
+    keycode = pressFor(virtualKey, extended, false).keycode;
+  }
+  if (keycode) sendKey(keycode, false);
+}
+
+void X11Input::typeCharacter(char32_t character) {
+  const KeySym keysym = x11::keysymForCharacter(character);
+  if (keysym == NoSymbol) return;
+  const Press how = pressTyping(keysym, true);
+  if (!how.keycode) return;
+  press(how);
+  sendKey(how.keycode, false);
+}
+
+std::optional<bool> X11Input::lockKeyOn(LockKey key) {
+  const char* name = key == LockKey::CapsLock  ? "Caps Lock"
+                     : key == LockKey::NumLock ? "Num Lock"
+                                               : "Scroll Lock";
+  Bool on = False;
+  if (XkbGetNamedIndicator(x_->display(), x_->atom(name), nullptr, &on, nullptr, nullptr)) {
+    return on == True;
+  }
+  // No such indicator: the locked modifier tells.
+  const KeySym lockSym = key == LockKey::CapsLock  ? XK_Caps_Lock
+                         : key == LockKey::NumLock ? XK_Num_Lock
+                                                   : XK_Scroll_Lock;
+  const unsigned mask = XkbKeysymToModifiers(x_->display(), lockSym);
+  XkbStateRec state{};
+  if (mask == 0 || XkbGetState(x_->display(), XkbUseCoreKbd, &state) != Success) {
+    return std::nullopt;
+  }
+  return (state.locked_mods & mask) != 0;
+}
+
+void X11Input::restoreKeyboardMap() {
+  keyboard_.restoreSpares();
+}
+
+}  // namespace quillon::platform

@@ -1,0 +1,64 @@
+#pragma once
+// Synthesised pointer and keyboard input through the XTest extension.
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "platform/input.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_keyboard_map.h"
+
+namespace quillon::platform {
+
+// Every event is synchronous: when a call returns, the server has handled it
+// (the pointer is where it was put), as the Windows calls it stands in for.
+// Virtual keys type what they type on a Japanese keyboard, whatever the
+// server's layout; characters no key types go through spare keycodes.
+//
+// Reads and drops the events of its connection (keyboard map changes), so
+// give it a connection of its own. On destruction it releases the keys and
+// buttons it still holds down and gives the spare keycodes back.
+class X11Input final : public Input {
+ public:
+  // nullptr when the server lacks the XTest or XKB extension.
+  static std::unique_ptr<X11Input> create(std::shared_ptr<x11::X11Connection> connection);
+  ~X11Input() override;
+
+  void moveTo(int x, int y) override;
+  void buttonDown(MouseButton button) override;
+  void buttonUp(MouseButton button) override;
+  void wheel(int units) override;
+  void keyDown(int virtualKey, bool extended = false) override;
+  void keyUp(int virtualKey, bool extended = false) override;
+  void typeCharacter(char32_t character) override;
+  std::optional<bool> lockKeyOn(LockKey key) override;
+
+  // Gives the spare keycodes their empty mapping back now (they are also
+  // given back on destruction).
+  void restoreKeyboardMap();
+
+ private:
+  explicit X11Input(std::shared_ptr<x11::X11Connection> connection);
+  // How a key is pressed: its keycode, and whether Shift must be turned the
+  // other way around the press for it to type the wanted keysym.
+  struct Press {
+    KeyCode keycode = 0;
+    bool flipShift = false;
+  };
+  Press pressFor(int virtualKey, bool extended, bool mayRemap);
+  Press pressTyping(KeySym keysym, bool mayRemap);
+  void press(const Press& press);
+  void sendKey(KeyCode keycode, bool down);
+  void sendButton(unsigned button, bool down);
+
+  std::shared_ptr<x11::X11Connection> x_;
+  x11::KeyboardMap keyboard_;
+  // Keys down by virtual key and extended flag, with the keycode pressed.
+  std::map<std::pair<int, bool>, KeyCode> heldKeys_;
+  std::set<unsigned> heldButtons_;
+  // Wheel units short of a notch, kept until the wheel turns on the same way.
+  int wheelRest_ = 0;
+};
+
+}  // namespace quillon::platform

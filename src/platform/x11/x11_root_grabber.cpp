@@ -1,0 +1,147 @@
+#include "platform/x11/x11_root_grabber.h"
+
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace quillon::platform::x11 {
+namespace {
+
+// A colour channel of a TrueColor pixel, scaled to 8 bits.
+struct Channel {
+  int shift = 0;
+  int bits = 0;
+  explicit Channel(unsigned long mask) {
+    if (mask == 0) return;
+    shift = std::countr_zero(mask);
+    bits = std::popcount(mask);
+  }
+  std::uint8_t of(unsigned long pixel) const {
+    if (bits == 0) return 0;
+    const unsigned long value = (pixel >> shift) & ((1UL << bits) - 1);
+    if (bits >= 8) return static_cast<std::uint8_t>(value >> (bits - 8));
+    return static_cast<std::uint8_t>((value * 255) / ((1UL << bits) - 1));
+  }
+};
+
+}  // namespace
+
+Image toBgra(const XImage& image) {
+  Image out;
+  out.width = image.width;
+  out.height = image.height;
+  out.bgra.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  const bool direct = image.bits_per_pixel == 32 && image.byte_order == LSBFirst &&
+                      image.red_mask == 0xFF0000 && image.green_mask == 0x00FF00 &&
+                      image.blue_mask == 0x0000FF;
+  for (int y = 0; y < image.height; ++y) {
+    std::uint8_t* row = &out.bgra[static_cast<std::size_t>(y) * image.width * 4];
+    if (direct) {
+      // The common case: the memory already reads B, G, R, unused.
+      std::memcpy(row, image.data + static_cast<std::size_t>(y) * image.bytes_per_line,
+                  static_cast<std::size_t>(image.width) * 4);
+      for (int x = 0; x < image.width; ++x) row[x * 4 + 3] = 0xFF;
+      continue;
+    }
+    const Channel red(image.red_mask), green(image.green_mask), blue(image.blue_mask);
+    for (int x = 0; x < image.width; ++x) {
+      const unsigned long pixel = XGetPixel(const_cast<XImage*>(&image), x, y);
+      row[x * 4 + 0] = blue.of(pixel);
+      row[x * 4 + 1] = green.of(pixel);
+      row[x * 4 + 2] = red.of(pixel);
+      row[x * 4 + 3] = 0xFF;
+    }
+  }
+  return out;
+}
+
+RootGrabber::RootGrabber(std::shared_ptr<X11Connection> connection)
+    : x_(std::move(connection)), useShm_(XShmQueryExtension(x_->display()) == True) {}
+
+RootGrabber::~RootGrabber() {
+  releaseSegment();
+}
+
+void RootGrabber::releaseSegment() {
+  if (capacity_ == 0) return;
+  XShmDetach(x_->display(), &segment_);
+  XSync(x_->display(), False);
+  shmdt(segment_.shmaddr);
+  segment_ = {};
+  capacity_ = 0;
+}
+
+bool RootGrabber::reserve(std::size_t bytes) {
+  if (bytes <= capacity_) return true;
+  releaseSegment();
+  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) return false;
+  void* address = shmat(id, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    shmctl(id, IPC_RMID, nullptr);
+    return false;
+  }
+  segment_.shmid = id;
+  segment_.shmaddr = static_cast<char*>(address);
+  segment_.readOnly = False;
+  ErrorTrap trap(*x_);
+  const bool attached = XShmAttach(x_->display(), &segment_) == True && !trap.failed();
+  // Marked for removal now, so that it goes when both sides let go, even if
+  // this program dies.
+  shmctl(id, IPC_RMID, nullptr);
+  if (!attached) {
+    shmdt(address);
+    segment_ = {};
+    return false;
+  }
+  capacity_ = bytes;
+  return true;
+}
+
+std::optional<Image> RootGrabber::grabShared(const Rect& area) {
+  Display* d = x_->display();
+  const int screen = x_->screen();
+  XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap,
+                                  nullptr, &segment_, static_cast<unsigned>(area.width),
+                                  static_cast<unsigned>(area.height));
+  if (!image) return std::nullopt;
+  std::optional<Image> result;
+  if (!reserve(static_cast<std::size_t>(image->bytes_per_line) * image->height)) {
+    // A server on another machine, or no segment to be had: stay with the
+    // plain path from now on.
+    useShm_ = false;
+  } else {
+    image->data = segment_.shmaddr;
+    image->obdata = reinterpret_cast<char*>(&segment_);
+    if (XShmGetImage(d, x_->root(), image, area.left, area.top, AllPlanes)) {
+      result = toBgra(*image);
+    }
+  }
+  image->data = nullptr;  // the segment is ours, not the image's
+  XDestroyImage(image);
+  return result;
+}
+
+std::optional<Image> RootGrabber::grabPlain(const Rect& area) {
+  XImage* image =
+      XGetImage(x_->display(), x_->root(), area.left, area.top, static_cast<unsigned>(area.width),
+                static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  Image result = toBgra(*image);
+  XDestroyImage(image);
+  return result;
+}
+
+std::optional<Image> RootGrabber::grab(const Rect& area) {
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  if (useShm_) {
+    if (auto image = grabShared(area)) return image;
+  }
+  return grabPlain(area);
+}
+
+}  // namespace quillon::platform::x11

@@ -1,0 +1,138 @@
+#include "x11/desktop_support.h"
+// The backend's headers after GoogleTest's (see desktop_support.h).
+#include "platform/x11/x11_input.h"
+#include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_windows.h"
+
+namespace quillon::desktop_test {
+namespace {
+
+using platform::Image;
+using platform::Rgb;
+
+constexpr unsigned long kColour = 0x2A7FC3;
+constexpr Rgb kRgb{0x2A, 0x7F, 0xC3};
+
+Rgb at(const Image& image, int x, int y) {
+  const std::uint8_t* p = &image.bgra[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  return {p[2], p[1], p[0]};
+}
+
+class X11ScreenTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    if (IsSkipped()) return;
+    screen = std::make_unique<platform::X11Screen>(connection);
+    window = std::make_unique<TestWindow>(TestWindow::Options{
+        .title = uniqueName("colour"), .rect = {300, 250, 200, 160}, .rgb = kColour});
+    platform::X11Windows windows(connection);
+    ASSERT_TRUE(eventually([&] { return window->viewable(); }));
+    ASSERT_TRUE(windows.forceForeground(window->id(), true));
+    // Parked away from the window, so no cursor lies on it.
+    auto input = platform::X11Input::create(X11Connection::open());
+    input->moveTo(5, 5);
+  }
+  void TearDown() override {
+    window.reset();
+    DesktopTest::TearDown();
+  }
+
+  std::unique_ptr<platform::X11Screen> screen;
+  std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(X11ScreenTest, CapturesShowWhatTheScreenShows) {
+  const platform::Point client = window->onScreen(0, 0);
+  const auto size = screen->screenSize();
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 1280);
+  EXPECT_EQ(size->height, 1024);
+
+  const auto whole = screen->captureScreen();
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->width, 1280);
+  EXPECT_EQ(whole->height, 1024);
+  EXPECT_EQ(whole->bgra.size(), 1280u * 1024u * 4u);
+  EXPECT_EQ(at(*whole, client.x + 100, client.y + 80), kRgb);
+  EXPECT_TRUE(screen->usesSharedMemory());
+
+  const auto area = screen->captureRect({client.x, client.y, 200, 160}, false);
+  ASSERT_TRUE(area);
+  ASSERT_EQ(area->width, 200);
+  ASSERT_EQ(area->height, 160);
+  int other = 0;
+  for (int y = 0; y < 160; ++y) {
+    for (int x = 0; x < 200; ++x) other += at(*area, x, y) == kRgb ? 0 : 1;
+  }
+  EXPECT_EQ(other, 0) << "pixels of another colour in the window";
+
+  EXPECT_EQ(screen->pixel(client.x, client.y), kRgb);
+  EXPECT_EQ(screen->pixel(client.x + 199, client.y + 159), kRgb);
+  EXPECT_NE(screen->pixel(client.x + 200, client.y + 160), kRgb);
+
+  // The window's area: its frame around, its colour inside.
+  platform::X11Windows windows(connection);
+  const auto info = windows.window(window->id());
+  const auto framed = screen->captureWindow(window->id(), false);
+  ASSERT_TRUE(framed);
+  EXPECT_EQ(framed->width, info->width);
+  EXPECT_EQ(framed->height, info->height);
+  EXPECT_EQ(at(*framed, client.x - info->left + 100, client.y - info->top + 80), kRgb);
+}
+
+TEST_F(X11ScreenTest, PartsOffTheScreenAreBlackAndPixelsThereAreNone) {
+  const auto corner = screen->captureRect({-10, -20, 30, 40}, false);
+  ASSERT_TRUE(corner);
+  EXPECT_EQ(corner->width, 30);
+  EXPECT_EQ(corner->height, 40);
+  EXPECT_EQ(at(*corner, 9, 19), Rgb{});
+  EXPECT_EQ(at(*corner, 0, 39), Rgb{});
+  const auto onScreen = screen->pixel(5, 5);
+  ASSERT_TRUE(onScreen);
+  EXPECT_EQ(at(*corner, 15, 25), *onScreen);
+
+  EXPECT_FALSE(screen->captureRect({0, 0, 0, 10}, false));
+  const auto beyond = screen->captureRect({2000, 2000, 10, 10}, false);
+  ASSERT_TRUE(beyond);
+  EXPECT_EQ(at(*beyond, 5, 5), Rgb{});
+  for (const auto& [px, py] : {std::pair{-1, 0}, {0, -1}, {1280, 0}, {0, 1024}}) {
+    EXPECT_FALSE(screen->pixel(px, py)) << px << "," << py;
+  }
+}
+
+TEST_F(X11ScreenTest, CursorIsDrawnInOnlyWhenAsked) {
+  auto input = platform::X11Input::create(X11Connection::open());
+  const platform::Point centre = window->onScreen(100, 80);
+  input->moveTo(centre.x, centre.y);
+  const auto cursor = screen->cursorImage();
+  ASSERT_TRUE(cursor);
+  EXPECT_EQ(cursor->position.x, centre.x);
+  EXPECT_EQ(cursor->position.y, centre.y);
+  ASSERT_FALSE(cursor->image.empty());
+
+  const platform::Rect area{centre.x - 40, centre.y - 40, 80, 80};
+  const auto plain = screen->captureRect(area, false);
+  const auto drawn = screen->captureRect(area, true);
+  ASSERT_TRUE(plain && drawn);
+  // Changed pixels all lie where the cursor image sits, its hot spot on the
+  // pointer.
+  const int left = 40 - cursor->hotspot.x, top = 40 - cursor->hotspot.y;
+  int changed = 0, outside = 0;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      EXPECT_EQ(at(*plain, x, y), kRgb);
+      if (at(*drawn, x, y) == kRgb) continue;
+      ++changed;
+      if (x < left || y < top || x >= left + cursor->image.width ||
+          y >= top + cursor->image.height) {
+        ++outside;
+      }
+    }
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace quillon::desktop_test
