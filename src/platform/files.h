@@ -48,6 +48,9 @@ class Files {
   // component of `pattern`, sorted by name; a pattern without wildcards gives
   // the file itself when it exists.
   virtual std::vector<std::string> matchingFiles(const std::string& pattern) = 0;
+  // Makes `folder` the process's working folder, against which relative
+  // paths in steps resolve; false when that failed.
+  virtual bool setCurrentFolder(const std::string& /*folder*/) { return false; }
   // Appends to the file, creating it when missing (not atomic: for logs).
   virtual std::optional<FileError> append(const std::string& path, std::string_view bytes) = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "model/field_splitter.h"
 #include "platform/cp932.h"
+#include "platform/native_path.h"
 #include "player/clipboard_pattern.h"
 #include "player/condition_patterns.h"
 #include "targeting/window_match.h"
@@ -24,16 +25,6 @@ constexpr std::string_view kTimeout = "ERROR_TIMEOUT";
 constexpr std::string_view kWebstirClass = "TfrmWebstir";
 constexpr std::size_t kWebstirTitleBytes = 511;
 constexpr std::size_t kUserNameBytes = 128;
-
-// A path from a parameter: CP932 to the file system's UTF-8, and a backslash
-// taken as a separator so that macros written on Windows keep working.
-std::string nativePath(std::string_view cp932Path) {
-  std::string path = cp932::toUtf8(cp932Path);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
 
 // A comma inside a value goes back in its placeholder form, so that the
 // next split keeps it in its field.
@@ -123,7 +114,7 @@ struct ConditionEvaluator::State {
   }
 
   bool regularFile(const std::string& cp932Path) {
-    const auto stat = svc.files.stat(nativePath(cp932Path));
+    const auto stat = svc.files.stat(platform::nativePath(cp932Path));
     return stat && !stat->directory;
   }
 
@@ -347,7 +338,7 @@ void ConditionEvaluator::State::fileTick() {
 }
 
 ConditionOutcome ConditionEvaluator::State::fileChangedCondition() {
-  const auto stat = svc.files.stat(nativePath(parameter));
+  const auto stat = svc.files.stat(platform::nativePath(parameter));
   const std::int64_t time = stat && !stat->directory ? stat->modifiedNs : -1;
   // A time remembered for another file says nothing about this one.
   if (rememberedTime && rememberedPath != parameter) rememberedTime.reset();
@@ -363,7 +354,7 @@ ConditionOutcome ConditionEvaluator::State::fileChangedCondition() {
 
 ConditionOutcome ConditionEvaluator::State::fileSizeCondition() {
   const auto [path, sizeText] = modeAndValue();
-  const auto files = svc.files.matchingFiles(nativePath(path));
+  const auto files = svc.files.matchingFiles(platform::nativePath(path));
   if (files.empty()) return Outcome::Skip;
   const auto stat = svc.files.stat(files.front());
   // A size that is not a number compares with nothing.

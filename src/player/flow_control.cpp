@@ -6,6 +6,7 @@
 #include "model/four_digit.h"
 #include "model/operation_line.h"
 #include "platform/cp932.h"
+#include "platform/native_path.h"
 #include "player/jump_target.h"
 #include "player/return_point.h"
 
@@ -27,14 +28,6 @@ int listLength(const model::MacroDocument& document, int list) {
 
 bool lineExists(const model::MacroDocument& document, int list, int line) {
   return list >= 1 && list <= 3 && line >= 1 && line <= listLength(document, list);
-}
-
-// Paths in steps are CP932 and may be written with backslashes by macros made
-// on Windows; converting first keeps a 0x5C trail byte out of the way.
-std::string nativePath(std::string_view stepPath) {
-  std::string path = cp932::toUtf8(stepPath);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
 }
 
 const std::string& missingLinkWarning() {
@@ -172,7 +165,7 @@ void FlowControl::link(const std::string& kindTag, const std::string& parameter)
   // as a whole so that a path held in a variable is found.
   const std::string stepPath =
       hasTarget ? fields[0] : (expander_ ? expander_->fullExpansion(parameter) : parameter);
-  const std::string path = files_.absolutePath(nativePath(stepPath));
+  const std::string path = files_.absolutePath(platform::nativePath(stepPath));
 
   if (kindTag == kWithReturn) {
     ReturnPoint point{host_.document().path};

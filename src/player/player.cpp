@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <random>
 #include <utility>
 
@@ -138,6 +139,10 @@ bool Player::prepareRun(bool mayAskRepeatCount) {
     return false;
   }
   if (*count <= 0) doc.repeatCount = "1";
+  // Relative paths in steps resolve against the macro's own folder.
+  if (!doc.path.empty()) {
+    deps_.files.setCurrentFolder(std::filesystem::path(doc.path).parent_path().string());
+  }
   resetRunState();
 
   const long long maximum = static_cast<long long>(doc.repeat.size()) * repeatCount() +

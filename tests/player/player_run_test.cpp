@@ -166,6 +166,14 @@ TEST_F(PlayerTest, PlaceholdersAreSubstitutedWhenThePlayerMovesOntoTheLine) {
   EXPECT_EQ(keys.sent, (std::vector<std::string>{"set", "second\r\n"}));
 }
 
+TEST_F(PlayerTest, StartMakesTheMacroFolderTheWorkingFolder) {
+  files.folders.insert("/macros");
+  add(ListKind::Begin, Line{.tag = "ｷｰOnly"});
+  player->start();
+  EXPECT_EQ(files.currentFolder, "/macros");
+  ASSERT_TRUE(runToIdle());
+}
+
 TEST_F(PlayerTest, PlayFromLineStartsThereWithItsPassAndProgress) {
   doc().repeatCount = "5";
   add(ListKind::Begin, Line{});

@@ -242,4 +242,8 @@ std::optional<FileError> PosixFiles::append(const std::string& path, std::string
   return std::nullopt;
 }
 
+bool PosixFiles::setCurrentFolder(const std::string& folder) {
+  return ::chdir(folder.c_str()) == 0;
+}
+
 }  // namespace quillon::platform

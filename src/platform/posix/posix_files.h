@@ -25,6 +25,7 @@ class PosixFiles : public Files {
   std::optional<FileStat> stat(const std::string& path) override;
   std::vector<std::string> matchingFiles(const std::string& pattern) override;
   std::optional<FileError> append(const std::string& path, std::string_view bytes) override;
+  bool setCurrentFolder(const std::string& folder) override;
 };
 
 }  // namespace quillon::platform

@@ -60,6 +60,11 @@ class SimFiles : public Files {
     }
     return found;
   }
+  bool setCurrentFolder(const std::string& folder) override {
+    if (!isFolder(folder)) return false;
+    currentFolder = folder;
+    return true;
+  }
   std::optional<FileError> append(const std::string& path, std::string_view bytes) override {
     if (failAppends) return FileError{"locked"};
     store(path, content[path] + std::string(bytes));
