@@ -22,15 +22,18 @@ struct Rgb {
 
 struct Point {
   int x = 0, y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
 };
 
 struct Size {
   int width = 0, height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
 };
 
 // A rectangle of the screen in pixels.
 struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // The pointer's current image. Unlike a captured Image, its alpha is used:

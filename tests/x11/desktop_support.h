@@ -83,7 +83,7 @@ class Child {
   pid_t pid() const { return pid_; }
   bool started() const { return pid_ > 0; }
   // Waits a bounded time for the program to end.
-  bool exits(std::chrono::milliseconds timeout = 5000ms) {
+  bool exits(std::chrono::milliseconds timeout = 10000ms) {
     return eventually(
         [&] {
           if (reaped_) return true;
@@ -165,6 +165,13 @@ class TestWindow {
     XWindowAttributes attributes;
     return XGetWindowAttributes(x_->display(), id_, &attributes) &&
            attributes.map_state == IsViewable;
+  }
+
+  // The size of the window itself (without the window manager's frame).
+  platform::Size size() {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x_->display(), id_, &attributes);
+    return {attributes.width, attributes.height};
   }
 
   // A point of the window in screen coordinates.

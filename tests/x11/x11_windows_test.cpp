@@ -27,6 +27,11 @@ class X11WindowsTest : public DesktopTest {
     }
     return std::nullopt;
   }
+  // Whether the window manager shows the window by now.
+  bool shown(WindowId id) {
+    const auto w = listed(id);
+    return w && w->visible;
+  }
   std::ptrdiff_t position(WindowId id) {
     const auto list = windows->topLevelWindows();
     const auto it = std::find_if(list.begin(), list.end(), [&](auto& w) { return w.id == id; });
@@ -57,7 +62,7 @@ TEST_F(X11WindowsTest, ListsTitleClassProcessAndVisibilityFrontToBack) {
                      .rect = {500, 150, 300, 200}});
   TestWindow hidden(
       {.title = "隠れ窓 " + uniqueName("c"), .className = "QuillonHidden", .map = false});
-  ASSERT_TRUE(eventually([&] { return listed(first.id()) && listed(second.id()); }));
+  ASSERT_TRUE(eventually([&] { return shown(first.id()) && shown(second.id()); }));
 
   const auto info = listed(first.id());
   EXPECT_TRUE(info->title.starts_with(cp932::sj("ウィンドウ甲 ")));
@@ -101,10 +106,8 @@ TEST_F(X11WindowsTest, FindsARealProgramByTitleAndClass) {
 
 TEST_F(X11WindowsTest, ShowStatesMinimiseMaximiseRestoreHideAndShow) {
   TestWindow window({.title = uniqueName("states"), .rect = {200, 200, 300, 200}});
-  ASSERT_TRUE(eventually([&] { return listed(window.id()).has_value(); }));
+  ASSERT_TRUE(eventually([&] { return shown(window.id()); }));
   const WindowId id = window.id();
-  const auto normal = windows->window(id);
-  ASSERT_TRUE(normal);
 
   const struct {
     ShowCommand command;
@@ -124,15 +127,13 @@ TEST_F(X11WindowsTest, ShowStatesMinimiseMaximiseRestoreHideAndShow) {
              w->maximized == step.maximized;
     }));
   }
-  // Back from maximised at the same place and size.
-  const auto restored = windows->window(id);
-  EXPECT_EQ(restored->width, normal->width);
-  EXPECT_EQ(restored->height, normal->height);
+  // Back from maximised at its own size.
+  EXPECT_EQ(window.size(), (platform::Size{300, 200}));
 }
 
 TEST_F(X11WindowsTest, MoveResizePlacesTheOuterFrame) {
   TestWindow window({.title = uniqueName("place"), .rect = {200, 200, 300, 200}});
-  ASSERT_TRUE(eventually([&] { return listed(window.id()).has_value(); }));
+  ASSERT_TRUE(eventually([&] { return shown(window.id()); }));
   ASSERT_TRUE(windows->moveResize(window.id(), 110, 130, 420, 330));
   EXPECT_TRUE(eventually([&] {
     const auto w = windows->window(window.id());
@@ -143,7 +144,7 @@ TEST_F(X11WindowsTest, MoveResizePlacesTheOuterFrame) {
 TEST_F(X11WindowsTest, ForceForegroundRestoresAMinimisedWindow) {
   TestWindow back({.title = uniqueName("back"), .rect = {100, 100, 300, 200}});
   TestWindow front({.title = uniqueName("front"), .rect = {300, 300, 300, 200}});
-  ASSERT_TRUE(eventually([&] { return listed(back.id()) && listed(front.id()); }));
+  ASSERT_TRUE(eventually([&] { return shown(back.id()) && shown(front.id()); }));
   ASSERT_TRUE(windows->setShowState(back.id(), ShowCommand::Minimize));
   ASSERT_TRUE(eventually([&] { return windows->window(back.id())->minimized; }));
   ASSERT_TRUE(windows->forceForeground(front.id(), false));
