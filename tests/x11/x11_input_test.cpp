@@ -185,6 +185,23 @@ TEST_F(X11InputTest, ExtendedFlagPicksTheRightHandModifier) {
   }
 }
 
+TEST_F(X11InputTest, AHeldKeyDoesNotRepeatAndRepeatsAgainOnceReleased) {
+  const KeyCode a = XKeysymToKeycode(connection->display(), XK_a);
+  auto repeats = [&] {
+    XKeyboardState state{};
+    XGetKeyboardControl(connection->display(), &state);
+    return (state.auto_repeats[a / 8] & (1 << (a % 8))) != 0;
+  };
+  ASSERT_TRUE(repeats());
+  input->keyDown('A');
+  EXPECT_FALSE(repeats());
+  input->keyUp('A');
+  EXPECT_TRUE(repeats());
+  input->keyDown('A');
+  input.reset();
+  EXPECT_TRUE(repeats()) << "held when the input went away";
+}
+
 TEST_F(X11InputTest, LockKeysFollowTheIndicators) {
   const struct {
     platform::LockKey lock;

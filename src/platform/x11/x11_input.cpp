@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/x11/virtual_keys.h"
@@ -53,6 +54,7 @@ X11Input::X11Input(std::shared_ptr<x11::X11Connection> connection)
 X11Input::~X11Input() {
   // Nothing this program pressed may stay down once it is gone.
   for (const auto& [key, keycode] : heldKeys_) sendKey(keycode, false);
+  for (const KeyCode keycode : std::set<KeyCode>(repeatStopped_)) resumeRepeating(keycode);
   for (const unsigned button : heldButtons_) sendButton(button, false);
 }
 
@@ -141,10 +143,31 @@ void X11Input::press(const Press& how) {
   }
 }
 
+void X11Input::stopRepeating(KeyCode keycode) {
+  XKeyboardState state{};
+  XGetKeyboardControl(x_->display(), &state);
+  if ((state.auto_repeats[keycode / 8] & (1 << (keycode % 8))) == 0) return;
+  XKeyboardControl control{};
+  control.key = keycode;
+  control.auto_repeat_mode = AutoRepeatModeOff;
+  XChangeKeyboardControl(x_->display(), KBKey | KBAutoRepeatMode, &control);
+  repeatStopped_.insert(keycode);
+}
+
+void X11Input::resumeRepeating(KeyCode keycode) {
+  if (repeatStopped_.erase(keycode) == 0) return;
+  XKeyboardControl control{};
+  control.key = keycode;
+  control.auto_repeat_mode = AutoRepeatModeOn;
+  XChangeKeyboardControl(x_->display(), KBKey | KBAutoRepeatMode, &control);
+  XSync(x_->display(), False);
+}
+
 void X11Input::keyDown(int virtualKey, bool extended) {
   const Press how = pressFor(virtualKey, extended, true);
   if (!how.keycode) return;
   heldKeys_[{virtualKey, extended}] = how.keycode;
+  stopRepeating(how.keycode);
   press(how);
 }
 
@@ -158,7 +181,12 @@ void X11Input::keyUp(int virtualKey, bool extended) {
     // Released without having been pressed here: release the layout's key.
     keycode = pressFor(virtualKey, extended, false).keycode;
   }
-  if (keycode) sendKey(keycode, false);
+  if (!keycode) return;
+  sendKey(keycode, false);
+  const bool stillHeld =
+      std::any_of(heldKeys_.begin(), heldKeys_.end(),
+                  [keycode](const auto& held) { return held.second == keycode; });
+  if (!stillHeld) resumeRepeating(keycode);
 }
 
 void X11Input::typeCharacter(char32_t character) {

@@ -14,7 +14,8 @@ namespace quillon::platform {
 // Every event is synchronous: when a call returns, the server has handled it
 // (the pointer is where it was put), as the Windows calls it stands in for.
 // Virtual keys type what they type on a Japanese keyboard, whatever the
-// server's layout; characters no key types go through spare keycodes.
+// server's layout; characters no key types go through spare keycodes. A key
+// held down does not repeat (its repetition is off until it is released).
 //
 // Reads and drops the events of its connection (keyboard map changes), so
 // give it a connection of its own. On destruction it releases the keys and
@@ -49,6 +50,9 @@ class X11Input final : public Input {
   Press pressFor(int virtualKey, bool extended, bool mayRemap);
   Press pressTyping(KeySym keysym, bool mayRemap);
   void press(const Press& press);
+  // The server repeats a key held down; an injected key on Windows does not.
+  void stopRepeating(KeyCode keycode);
+  void resumeRepeating(KeyCode keycode);
   void sendKey(KeyCode keycode, bool down);
   void sendButton(unsigned button, bool down);
 
@@ -57,6 +61,8 @@ class X11Input final : public Input {
   // Keys down by virtual key and extended flag, with the keycode pressed.
   std::map<std::pair<int, bool>, KeyCode> heldKeys_;
   std::set<unsigned> heldButtons_;
+  // Keys whose repetition is off while they are held.
+  std::set<KeyCode> repeatStopped_;
   // Wheel units short of a notch, kept until the wheel turns on the same way.
   int wheelRest_ = 0;
 };
