@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+
+#include "platform/registry.h"
+#include "shell/global_settings.h"
+
+namespace quillon::shell {
+
+// The program's key under the current user; each settings section is a subkey.
+inline constexpr std::string_view kSettingsKey = "Software\\Quillon Tessaly";
+
+// Every value of the settings table; a missing or malformed value gives its
+// default. Values are read as strings ("1"/"0" for booleans); a DWORD is
+// taken as its number.
+UserSettings readUserSettings(platform::Registry& registry);
+
+// What the close query writes to the registry, in its order: the main
+// window, btnOpera, His1 and His2, the CPU monitor position, AutoPush, Backup,
+// the recorder's Caption and Auto, Wav, Single, ReadFile, ReadFileName, Debug,
+// AutoSave, TuneTray, Lefthand, the tray launcher values and the copies of
+// the settings file's DirStv, DirQuillon and FNameQuillon. Every value is
+// attempted; the first failure is returned.
+std::optional<platform::RegistryError> writeUserSettings(platform::Registry& registry,
+                                                         const GlobalSettings& settings);
+
+// ShortCutKey/mnu[0] ... mnu[64], each as its shortcut text.
+std::optional<platform::RegistryError> writeShortcutKeys(platform::Registry& registry,
+                                                         const UserSettings& settings);
+
+}  // namespace quillon::shell
