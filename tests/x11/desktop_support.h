@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -219,8 +220,14 @@ class TestWindow {
 class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The tests move the pointer, type and close windows: never on a person's desktop.
+    const char* testDesktop = std::getenv("QUILLON_TEST_DESKTOP");
+    const char* display = std::getenv("DISPLAY");
+    if (!testDesktop || !display || std::strcmp(testDesktop, display) != 0) {
+      GTEST_SKIP() << "needs the test desktop: run under tests/e2e/with-desktop";
+    }
     connection = X11Connection::open();
-    if (!connection) GTEST_SKIP() << "no X display; run under tests/e2e/with-desktop";
+    ASSERT_TRUE(connection) << "cannot open the test desktop " << display;
     XkbGetIndicatorState(connection->display(), XkbUseCoreKbd, &indicatorsBefore_);
   }
 

@@ -105,7 +105,7 @@ class QtClipboardTest : public DesktopTest {
   }
   void SetUp() override {
     DesktopTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     application();
   }
 

@@ -20,7 +20,7 @@ class X11InputTest : public DesktopTest {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     input = X11Input::create(X11Connection::open());
     ASSERT_TRUE(input);
   }

@@ -22,7 +22,7 @@ class X11ScreenTest : public DesktopTest {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     screen = std::make_unique<platform::X11Screen>(connection);
     window = std::make_unique<TestWindow>(TestWindow::Options{
         .title = uniqueName("colour"), .rect = {300, 250, 200, 160}, .rgb = kColour});

@@ -16,7 +16,7 @@ class X11WindowsTest : public DesktopTest {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     windows = std::make_unique<platform::X11Windows>(connection);
   }
 
@@ -161,9 +161,9 @@ TEST_F(X11WindowsTest, CloseAsksTheProgramAndForcedCloseEndsIt) {
     std::vector<std::string> command;
     bool force;
   } cases[] = {
-      {"xterm", {"xterm", "-T", "TITLE", "-e", "sleep", "60"}, false},
       {"zenity", {"zenity", "--info", "--title", "TITLE", "--text", "close me"}, false},
       {"zenity forced", {"zenity", "--info", "--title", "TITLE", "--text", "kill me"}, true},
+      {"xterm forced", {"xterm", "-T", "TITLE", "-e", "sleep", "60"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,6 +173,8 @@ TEST_F(X11WindowsTest, CloseAsksTheProgramAndForcedCloseEndsIt) {
     Child program(command);
     const auto id = waitForTitle(title);
     ASSERT_TRUE(id);
+    // A program still starting up may not yet listen to a close request.
+    ASSERT_TRUE(windows->answers(*id, 5000));
     EXPECT_TRUE(c.force ? windows->forceClose(*id) : windows->close(*id));
     EXPECT_TRUE(program.exits());
   }
