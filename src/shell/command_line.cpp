@@ -88,14 +88,12 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(
 
   std::size_t used = 1;
   if (line.form == StartForm::Open) {
+    if (first.empty()) return CommandLineError{Kind::MissingFile, first};
     line.file = first;
   } else if (takesFile) {
     if (rest.size() < 2 || rest[1].empty()) return CommandLineError{Kind::MissingFile, first};
     line.file = rest[1];
     used = 2;
-  }
-  if (line.form == StartForm::Open && line.file.empty()) {
-    return CommandLineError{Kind::MissingFile, first};
   }
   if (rest.size() > used) return CommandLineError{Kind::UnexpectedArgument, rest[used]};
   return line;

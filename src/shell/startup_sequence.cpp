@@ -25,6 +25,11 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+StartupSequence::StartupSequence(StartupDeps deps) : d_(std::move(deps)) {
+  if (!d_.makeFolder) d_.makeFolder = platform::makeFolder;
+  if (d_.quillonFolder.empty()) d_.quillonFolder = platform::defaultQuillonFolder();
+}
+
 void StartupSequence::run(const platform::DataFolders& folders,
                           const std::variant<CommandLine, CommandLineError>& commandLine) {
   resolveFolders(folders);

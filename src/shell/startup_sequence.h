@@ -25,9 +25,9 @@ struct StartupDeps {
   // Expands the fields of a variables file; nullptr: taken raw.
   model::FieldExpander* expander = nullptr;
   // Creates a folder with its missing parents; true when it is a folder
-  // afterwards.
+  // afterwards. Empty: platform::makeFolder.
   std::function<bool(const std::string&)> makeFolder;
-  // The home folder + "quillon/": default of DirStv and DirQuillon.
+  // Default of DirStv and DirQuillon. Empty: platform::defaultQuillonFolder().
   std::string quillonFolder;
 };
 
@@ -39,7 +39,7 @@ class StartupSequence {
  public:
   static constexpr std::chrono::milliseconds kPlayAtLaunchDelay{100};
 
-  explicit StartupSequence(StartupDeps deps) : d_(std::move(deps)) {}
+  explicit StartupSequence(StartupDeps deps);
 
   // `folders` as resolved for this machine (platform::resolveDataFolders).
   void run(const platform::DataFolders& folders,
