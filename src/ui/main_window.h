@@ -1,0 +1,240 @@
+#pragma once
+// The main window `TfrmStav`: the three step lists on their tabs, the
+// toolbars and menus, the status bar, the list editing commands and the
+// document commands. The player drives it through PlayerView and reaches the
+// document through DocumentHost.
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/macro_document.h"
+#include "platform/clipboard.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "player/document_host.h"
+#include "player/player_view.h"
+#include "ui/document_commands.h"
+#include "ui/list_editing.h"
+#include "ui/recent_files.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+
+namespace quillon::player {
+class Player;
+}
+
+namespace quillon::ui {
+
+class StepListModel;
+class StepListView;
+
+struct MainWindowServices {
+  platform::Files& files;
+  platform::System& system;
+  platform::Clipboard& clipboard;
+  // The document commands' dialogs; none: Qt dialogs.
+  DocumentDialogs* dialogs = nullptr;
+  // Where the recent-files list is kept; none: for this run only.
+  RecentFilesStore* recentFiles = nullptr;
+};
+
+// What later parts of the program plug in. A command whose hook is missing
+// stays disabled.
+struct MainWindowHooks {
+  // The item editor on one step: the new line on OK, nullopt on Cancel.
+  std::function<std::optional<std::string>(model::ListKind list, int index,
+                                           const std::string& line)>
+      editStep;
+  std::function<void()> options;
+  std::function<void()> cpuMonitor;
+  std::function<void()> createShortcut;
+  std::function<void()> shortcutKeys;
+  std::function<void()> toTray;
+  std::function<void()> autoRecorder;
+  std::function<void()> manualMouseRecorder;
+  // Move the manual recorder's marker to (x, y).
+  std::function<void(int x, int y)> moveMarker;
+  std::function<void()> hideManualRecorder;
+  // The application title and tray icon and tip, for the notification area.
+  std::function<void(const std::string& title)> applicationTitleChanged;
+  std::function<void(const std::string& tip)> trayTipChanged;
+  std::function<void(player::TrayIcon icon)> trayIconChanged;
+  // The start/stop hot key is off while a dialog of the player is open.
+  std::function<void(bool enabled)> startStopHotKeyEnabled;
+};
+
+class TfrmStav : public QMainWindow, public player::PlayerView, public player::DocumentHost {
+  Q_OBJECT
+
+ public:
+  explicit TfrmStav(MainWindowServices services, QWidget* parent = nullptr);
+  ~TfrmStav() override;
+
+  void setPlayer(player::Player* player);
+  void setHooks(MainWindowHooks hooks);
+  // "項目追加時に音を鳴らす".
+  void setBeepOnInsert(bool on) { beepOnInsert_ = on; }
+  // How many recent files each menu shows (1-10).
+  void setRecentFilesShown(int count);
+
+  DocumentCommands& documentCommands() { return *commands_; }
+  RecentFiles& recentFiles() { return recent_; }
+  // Loads a file as the command line and start-up do: no question; on
+  // failure the warning of the open dialog and a new document.
+  bool loadAtStartup(const std::string& path);
+
+  // The list commands, as the menus run them.
+  void insertStep(std::string_view kindTag);
+  void cut();
+  void copy();
+  void paste();
+  void deleteSelected();
+  void selectAll();
+  void undo();
+  void editSelected();
+  void toggleCommentOut();
+  void applyComment();
+
+  // For the tests and the shell.
+  StepListView* listView(model::ListKind kind) const;
+  QTabWidget* tabs() const { return tabs_; }
+  QAction* action(const char* name) const;
+  QLineEdit* commentBox() const { return commentBox_; }
+  QLineEdit* repeatCountBox() const { return repeatBox_; }
+  QString positionPanelText() const;
+  QString statusPanelText() const;
+  int progressPercent() const;
+  bool undoAvailable() const { return undo_.has_value(); }
+  // Runs the clipboard watch now rather than at its next tick.
+  void checkClipboard();
+  const std::string& applicationTitle() const { return applicationTitle_; }
+
+  // DocumentHost.
+  model::MacroDocument& document() override { return document_; }
+  bool save() override;
+  bool openByPath(const std::string& path) override;
+  void newDocument() override;
+
+  // PlayerView.
+  void setApplicationTitle(const std::string& title) override;
+  void setTrayTip(const std::string& tip) override;
+  void setTrayIcon(player::TrayIcon icon) override;
+  void setApplicationIconOn(bool on) override;
+  void setCaption(const std::string& caption) override;
+  std::string caption() const override { return caption_; }
+  void setStatusPanel(int index, const std::string& text) override;
+  void setProgress(int position, int maximum) override;
+  void selectLine(model::ListKind list, int index) override;
+  model::ListKind activeList() const override;
+  int singleSelectedLine() const override;
+  void enterPlayingState() override;
+  void enterIdleState() override;
+  void setPlayControls(bool startEnabled, bool stopEnabled, bool pauseEnabled) override;
+  void setPauseShowsResume(bool resume) override;
+  void minimiseMainWindow() override;
+  void restoreMainWindow() override;
+  void bringMainWindowToFront() override;
+  void closeMainWindow() override;
+  void hideManualRecorder() override;
+  void setStartStopHotKeyEnabled(bool enabled) override;
+
+ signals:
+  // The document's path may have changed (load, new, save under a name).
+  void documentPathChanged();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Building (main_window_actions.cpp).
+  QAction* makeAction(const char* name, const char* caption, const char* toolTip = nullptr,
+                      const char* statusTip = nullptr);
+  void createActions();
+  void createMenus();
+  void createToolbars();
+  void createInsertMenu();
+  void createRecordMenu();
+  void createListPanel();
+  void createStatusBar();
+  void popupFromMacroBar(QMenu* menu, QPoint docked, QPoint side, QPoint floating);
+  void showContextMenu(StepListView* view, const QPoint& pos);
+  void rebuildRecentMenu();
+
+  // Editing (main_window_editing.cpp).
+  StepListView* activeView() const;
+  StepListModel* activeModel() const;
+  void takeSnapshot();
+  // Shows the list afresh and selects `rows` (current: the last of them).
+  void refreshList(model::ListKind kind, const std::vector<int>& rows);
+  void changed();
+  void onStepDropped(StepListView* target, StepListView* source, int from, int targetRow,
+                     bool below, bool copy);
+  void onSelectionChanged();
+  void onTabChanged();
+  void onRepeatCountEdited(const QString& text);
+  void editStepAt(model::ListKind kind, int index);
+
+  // State (main_window_view.cpp).
+  void refreshCommands();
+  void refreshTabCaptions();
+  void onDocumentReplaced();
+  void showDocumentCaption();
+  void onClipboardTick();
+
+  MainWindowServices services_;
+  MainWindowHooks hooks_;
+  player::Player* player_ = nullptr;
+  model::MacroDocument document_;
+  std::unique_ptr<DocumentDialogs> ownDialogs_;
+  RecentFiles recent_;
+  std::unique_ptr<DocumentCommands> commands_;
+  std::optional<UndoSnapshot> undo_;
+
+  std::array<StepListModel*, 3> models_{};
+  std::array<StepListView*, 3> views_{};
+  QTabWidget* tabs_ = nullptr;
+  QLineEdit* commentBox_ = nullptr;
+  QLineEdit* repeatBox_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QLabel* positionPanel_ = nullptr;
+  QLabel* statusPanel_ = nullptr;
+  QToolBar* tbMain_ = nullptr;
+  QToolBar* tbRepeat_ = nullptr;
+  QToolBar* tbMacro_ = nullptr;
+  QToolBar* tbComment_ = nullptr;
+  QMenu* insertMenu_ = nullptr;
+  QMenu* recordMenu_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QAction* recentSeparator_ = nullptr;
+  std::vector<QAction*> recentActions_;
+  std::map<std::string, QAction*, std::less<>> insertActions_;
+  std::map<std::string, QAction*, std::less<>> actions_;
+  QTimer* clipboardWatch_ = nullptr;
+
+  std::string caption_;
+  std::string applicationTitle_;
+  bool playing_ = false;
+  bool startEnabled_ = true;
+  bool stopEnabled_ = false;
+  bool pauseEnabled_ = false;
+  bool pasteAvailable_ = false;
+  bool clipboardHasText_ = false;
+  bool beepOnInsert_ = false;
+  int recentShown_ = 3;
+};
+
+}  // namespace quillon::ui

@@ -1,0 +1,231 @@
+// The list editing commands of the main window.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <exception>
+
+#include "model/kind_tags.h"
+#include "model/step_clipboard.h"
+#include "platform/cp932.h"
+#include "ui/main_window.h"
+#include "ui/step_list_model.h"
+#include "ui/step_list_view.h"
+
+namespace quillon::ui {
+namespace {
+
+using model::ListKind;
+
+// The text box that has the focus, when it is one of the two boxes the edit
+// commands go to instead of the list.
+QLineEdit* focusedBox(QLineEdit* comment, QLineEdit* repeat) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == comment) return comment;
+  if (focus == repeat) return repeat;
+  return nullptr;
+}
+
+}  // namespace
+
+StepListView* TfrmStav::activeView() const {
+  return views_[tabs_->currentIndex()];
+}
+
+StepListModel* TfrmStav::activeModel() const {
+  return models_[tabs_->currentIndex()];
+}
+
+void TfrmStav::takeSnapshot() {
+  undo_ = UndoSnapshot::of(document_);
+}
+
+void TfrmStav::refreshList(ListKind kind, const std::vector<int>& rows) {
+  const auto i = static_cast<std::size_t>(kind);
+  models_[i]->reset();
+  views_[i]->selectRows(rows, rows.empty() ? -1 : rows.back());
+  if (!rows.empty()) views_[i]->scrollTo(models_[i]->index(rows.back()));
+  onSelectionChanged();
+}
+
+void TfrmStav::changed() {
+  document_.modified = true;
+  refreshTabCaptions();
+  refreshCommands();
+}
+
+void TfrmStav::insertStep(std::string_view kindTag) {
+  if (playing_) return;
+  const ListKind kind = activeList();
+  std::string line;
+  try {
+    line = model::newStepLine(kindTag);
+  } catch (const std::exception&) {
+    return;
+  }
+  const Placement placed =
+      placeNewStep(document_.list(kind), activeView()->selectedRows(), std::move(line));
+  refreshList(kind, {placed.index});
+  if (placed.appended) activeView()->scrollToBottom();
+  if (beepOnInsert_) QApplication::beep();
+  document_.modified = true;
+  const model::KindInfo* info = model::findInsertableKind(kindTag);
+  if (!info || info->opensEditorOnInsert) editStepAt(kind, placed.index);
+  changed();
+}
+
+void TfrmStav::editSelected() {
+  if (focusedBox(commentBox_, repeatBox_)) return;
+  const std::vector<int> rows = activeView()->selectedRows();
+  if (rows.size() != 1) return;
+  editStepAt(activeList(), rows.front());
+}
+
+void TfrmStav::editStepAt(ListKind kind, int index) {
+  if (!hooks_.editStep || playing_) return;
+  std::vector<std::string>& list = document_.list(kind);
+  if (index < 0 || index >= static_cast<int>(list.size())) return;
+  std::optional<std::string> edited;
+  try {
+    edited = hooks_.editStep(kind, index, list[index]);
+  } catch (const std::exception&) {
+    return;  // the list stays as it was
+  }
+  if (!edited) return;
+  takeSnapshot();
+  document_.list(kind)[index] = std::move(*edited);
+  refreshList(kind, {index});
+  changed();
+}
+
+void TfrmStav::cut() {
+  if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
+    box->cut();
+    return;
+  }
+  if (playing_ || activeView()->selectedRows().empty()) return;
+  takeSnapshot();
+  copy();
+  const ListKind kind = activeList();
+  const std::optional<int> next = deleteSteps(document_.list(kind), activeView()->selectedRows());
+  refreshList(kind, next ? std::vector<int>{*next} : std::vector<int>{});
+  changed();
+}
+
+void TfrmStav::copy() {
+  if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
+    box->copy();
+    return;
+  }
+  const std::vector<int> rows = activeView()->selectedRows();
+  if (rows.empty()) return;
+  services_.clipboard.setText(model::copySteps(document_.list(activeList()), rows));
+  checkClipboard();
+}
+
+void TfrmStav::paste() {
+  if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
+    box->paste();
+    return;
+  }
+  if (playing_) return;
+  const std::optional<std::string> text = services_.clipboard.text();
+  if (!text || !model::isStepClipboardText(*text)) return;
+  takeSnapshot();
+  const ListKind kind = activeList();
+  const std::vector<int> added =
+      model::pasteSteps(document_.list(kind), activeView()->selectedRows(), *text);
+  if (added.empty()) return;
+  refreshList(kind, {added.back()});
+  changed();
+}
+
+void TfrmStav::deleteSelected() {
+  if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
+    box->del();
+    return;
+  }
+  if (playing_ || activeView()->selectedRows().empty()) return;
+  takeSnapshot();
+  const ListKind kind = activeList();
+  const std::optional<int> next = deleteSteps(document_.list(kind), activeView()->selectedRows());
+  refreshList(kind, next ? std::vector<int>{*next} : std::vector<int>{});
+  changed();
+}
+
+void TfrmStav::selectAll() {
+  if (playing_ || activeModel()->rowCount() == 0) return;
+  std::vector<int> rows(static_cast<std::size_t>(activeModel()->rowCount()));
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
+  activeView()->selectRows(rows, rows.back());
+  onSelectionChanged();
+}
+
+void TfrmStav::undo() {
+  if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
+    box->undo();
+    return;
+  }
+  if (playing_ || !undo_) return;
+  undo_->restoreInto(document_);
+  undo_.reset();
+  for (StepListModel* model : models_) model->reset();
+  positionPanel_->clear();
+  onSelectionChanged();
+  refreshTabCaptions();
+}
+
+void TfrmStav::toggleCommentOut() {
+  if (playing_) return;
+  const ListKind kind = activeList();
+  const std::vector<int> rows = activeView()->selectedRows();
+  if (rows.empty()) return;
+  // The menu's check mark showed the topmost step's flag; choosing it flips that.
+  const bool on = !isCommentedOut(document_.list(kind)[rows.front()]);
+  setCommentOut(document_.list(kind), rows, on);
+  refreshList(kind, rows);
+  changed();
+}
+
+void TfrmStav::applyComment() {
+  if (playing_) return;
+  const ListKind kind = activeList();
+  const std::vector<int> rows = activeView()->selectedRows();
+  if (rows.empty()) return;
+  takeSnapshot();
+  setComment(document_.list(kind), rows, cp932::fromUtf8(commentBox_->text().toStdString()));
+  refreshList(kind, rows);
+  changed();
+}
+
+void TfrmStav::onStepDropped(StepListView* target, StepListView* source, int from, int targetRow,
+                             bool below, bool copy) {
+  if (playing_) return;
+  // Inside a list only a single selected step is dragged.
+  if (source == target && source->selectedRows().size() != 1) return;
+  takeSnapshot();
+  int at = -1;
+  if (source == target) {
+    at = dropWithinList(document_.list(target->kind()), from, targetRow, copy);
+  } else {
+    const int index = below ? static_cast<int>(document_.list(target->kind()).size()) : targetRow;
+    at = dropAcrossLists(document_.list(source->kind()), from, document_.list(target->kind()),
+                         std::max(index, 0), copy);
+    models_[static_cast<std::size_t>(source->kind())]->reset();
+  }
+  if (at < 0) return;
+  for (StepListView* view : views_) {
+    if (view != target) view->clearSelection();
+  }
+  tabs_->setCurrentWidget(target);
+  refreshList(target->kind(), {at});
+  changed();
+}
+
+void TfrmStav::onRepeatCountEdited(const QString& text) {
+  document_.repeatCount = text.toStdString();
+  changed();
+}
+
+}  // namespace quillon::ui

@@ -1,0 +1,64 @@
+#include "ui/player_assembly.h"
+
+#include "platform/cp932.h"
+#include "recognition/capture_step.h"
+
+namespace quillon::ui {
+
+// What the conditions may look at but this program cannot tell yet: no dial-up
+// connection, no button shown, no image recognised.
+class PlayerAssembly::Unavailable : public platform::DialUp,
+                                    public targeting::ButtonTest,
+                                    public recognition::ImageTest {
+ public:
+  std::optional<bool> firstConnectionConnected() override { return std::nullopt; }
+  bool buttonShown(std::string_view) override { return false; }
+  recognition::ImageTestResult test(std::string_view) override {
+    return recognition::ImageTestResult::NotRecognised;
+  }
+};
+
+PlayerAssembly::PlayerAssembly(TfrmStav& window, PlayerBackends backends)
+    : window_(window),
+      b_(backends),
+      unavailable_(std::make_unique<Unavailable>()),
+      prompter_(&window),
+      placeholders_(b_.system, window.document().path),
+      substituter_(variables_, b_.clipboard, placeholders_),
+      keys_(b_.input, b_.timers, b_.clipboard, b_.system, window.document().settings),
+      mouse_(b_.input, b_.screen, b_.timers, window.document().settings,
+             ops::MouseOptions{[this] { return player_ && player_->leftHandedRun(); }, 500, {}}),
+      paste_(b_.clipboard, keys_, b_.timers, window.document().settings),
+      registry_(mouse_, paste_, &substituter_),
+      capture_(recognition::CaptureServices{b_.screen, b_.windows, b_.files, b_.timers, nullptr,
+                                            &substituter_}),
+      finder_(b_.windows, b_.timers, &substituter_),
+      log_(b_.files, b_.timers, b_.log, b_.timers.localNow()) {
+  recognition::registerCaptureStep(registry_, capture_);
+  registry_.add(cp932::sj("閉じる"), [this](player::StepContext& context) {
+    finder_.closeWindows(context.step.parameter);
+    return player::StepOutcome::Continue;
+  });
+  registry_.add(cp932::sj("ｱｸﾃｨﾌﾞ"), [this](player::StepContext& context) {
+    finder_.activateWindows(context.step.parameter);
+    return player::StepOutcome::Continue;
+  });
+
+  player_ = std::make_unique<player::Player>(
+      player::PlayerDeps{b_.timers, b_.clipboard, b_.files, b_.system, prompter_, b_.input, keys_,
+                         registry_, window, window, log_, variables_, substituter_, b_.windows,
+                         b_.screen, *unavailable_, *unavailable_, *unavailable_});
+  window_.setPlayer(player_.get());
+  pathWatch_ = QObject::connect(&window_, &TfrmStav::documentPathChanged, &window_,
+                                [this] { placeholders_.setMacroPath(window_.document().path); });
+  // Patterns never close or activate the program's own main window.
+  const auto self = static_cast<platform::WindowId>(window_.winId());
+  finder_.setOwnWindows({self, self});
+}
+
+PlayerAssembly::~PlayerAssembly() {
+  QObject::disconnect(pathWatch_);
+  window_.setPlayer(nullptr);
+}
+
+}  // namespace quillon::ui

@@ -1,0 +1,18 @@
+#include "ui/x11_desktop.h"
+
+namespace quillon::ui {
+
+std::unique_ptr<X11Desktop> X11Desktop::open() {
+  // The input reads and drops the events of its connection, so it has one alone.
+  auto inputConnection = platform::x11::X11Connection::open();
+  auto shared = platform::x11::X11Connection::open();
+  if (!inputConnection || !shared) return nullptr;
+  std::unique_ptr<X11Desktop> desktop(new X11Desktop);
+  desktop->input_ = platform::X11Input::create(inputConnection);
+  if (!desktop->input_) return nullptr;
+  desktop->windows_ = std::make_unique<platform::X11Windows>(shared);
+  desktop->screen_ = std::make_unique<platform::X11Screen>(shared);
+  return desktop;
+}
+
+}  // namespace quillon::ui

@@ -1,0 +1,29 @@
+#pragma once
+// The real desktop the player acts on: XTest input, the EWMH window list and
+// the screen, each on the connection it needs.
+#include <memory>
+
+#include "platform/x11/x11_input.h"
+#include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_windows.h"
+
+namespace quillon::ui {
+
+class X11Desktop {
+ public:
+  // nullptr when the display cannot be opened or lacks XTest or XKB.
+  static std::unique_ptr<X11Desktop> open();
+
+  platform::Input& input() { return *input_; }
+  platform::Windows& windows() { return *windows_; }
+  platform::Screen& screen() { return *screen_; }
+
+ private:
+  X11Desktop() = default;
+
+  std::unique_ptr<platform::X11Input> input_;
+  std::unique_ptr<platform::X11Windows> windows_;
+  std::unique_ptr<platform::X11Screen> screen_;
+};
+
+}  // namespace quillon::ui
