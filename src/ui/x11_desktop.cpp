@@ -1,5 +1,9 @@
 #include "ui/x11_desktop.h"
 
+#include "platform/x11/x11_input.h"
+#include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_windows.h"
+
 namespace quillon::ui {
 
 std::unique_ptr<X11Desktop> X11Desktop::open() {

@@ -3,9 +3,9 @@
 // the screen, each on the connection it needs.
 #include <memory>
 
-#include "platform/x11/x11_input.h"
-#include "platform/x11/x11_screen.h"
-#include "platform/x11/x11_windows.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/windows.h"
 
 namespace quillon::ui {
 
@@ -21,9 +21,10 @@ class X11Desktop {
  private:
   X11Desktop() = default;
 
-  std::unique_ptr<platform::X11Input> input_;
-  std::unique_ptr<platform::X11Windows> windows_;
-  std::unique_ptr<platform::X11Screen> screen_;
+  // Kept as the interfaces, so users do not see Xlib's macros.
+  std::unique_ptr<platform::Input> input_;
+  std::unique_ptr<platform::Windows> windows_;
+  std::unique_ptr<platform::Screen> screen_;
 };
 
 }  // namespace quillon::ui
