@@ -4,36 +4,43 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ops/placeholders.h"
+#include "ops/substitution.h"
+#include "ops/variable_table.h"
 #include "platform/data_folders.h"
+#include "platform/posix/file_registry.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_system.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_timers.h"
+#include "shell/close_query.h"
+#include "shell/command_line.h"
+#include "shell/instance_lock.h"
+#include "shell/registry_settings.h"
+#include "shell/single_instance.h"
+#include "shell/startup_sequence.h"
 #include "ui/main_window.h"
 #include "ui/player_assembly.h"
+#include "ui/registry_recent_files.h"
+#include "ui/window_shell_host.h"
 #include "ui/x11_desktop.h"
-
-namespace {
 
 using namespace quillon;
 
-struct Arguments {
-  std::string macro;
-  bool playAndExit = false;  // "-t": play unattended, close at the end
-};
+namespace {
 
-Arguments readArguments(const QStringList& arguments) {
-  Arguments read;
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const QString& argument = arguments[i];
-    if (argument.compare(QLatin1String("-t"), Qt::CaseInsensitive) == 0) {
-      read.playAndExit = true;
-    } else if (!argument.startsWith(QLatin1Char('-')) && read.macro.empty()) {
-      read.macro = argument.toStdString();
-    }
-  }
-  return read;
+// Where the run's traces go, as the settings name them.
+player::LogSettings logSettings(const shell::StartupFolders& folders,
+                                const shell::MachineSettings& machine) {
+  player::LogSettings log;
+  log.logFolder = folders.logFolder;
+  log.resultFolder = machine.dirQuillon;
+  log.resultFileName = machine.fnameQuillon;
+  log.pictureFolder = machine.dirLogPicture;
+  log.timeoutValue = machine.timeoutVal ? 1 : 0;
+  return log;
 }
 
 }  // namespace
@@ -57,21 +64,46 @@ int main(int argc, char** argv) {
   platform::QtClipboard clipboard;
   platform::QtTimers timers;
   const platform::DataFolders folders = platform::resolveDataFolders(system);
+  platform::FileRegistry registry(platform::FileRegistry::userHiveFileFor(system),
+                                  platform::FileRegistry::machineHiveFileFor(folders.dataRoot),
+                                  system);
 
-  ui::TfrmStav window({files, system, clipboard});
-  player::LogSettings log;
-  log.logFolder = folders.logFolder();
-  log.resultFolder = platform::defaultQuillonFolder();
-  platform::makeFolder(log.logFolder);
-  ui::PlayerAssembly parts(window, {files, system, clipboard, timers, desktop->input(),
-                                    desktop->windows(), desktop->screen(), log});
+  // With "Single" on, a later start brings the running window to the front.
+  const shell::InstanceClaim claim =
+      shell::claimInstance(shell::readUserSettings(registry).form.single,
+                           shell::instanceLockFile(system), desktop->windows());
+  if (!claim.runThisInstance) return 0;
 
-  const Arguments arguments = readArguments(QApplication::arguments());
+  ui::RegistryRecentFiles recentFiles(registry);
+  ui::TfrmStav window({files, system, clipboard, nullptr, &recentFiles});
+  ui::WindowShellHost host(window, registry);
+  ops::VariableTable variables;
+  ops::Placeholders placeholders(system);
+  ops::Substituter expander(variables, clipboard, placeholders);
+  shell::StartupSequence startup({host, files, system, clipboard, registry, variables, &expander,
+                                  platform::makeFolder, platform::defaultQuillonFolder()});
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   window.show();
-  if (!arguments.macro.empty()) window.loadAtStartup(arguments.macro);
-  if (arguments.playAndExit) {
-    window.document().settings.closeAtEnd = true;
-    parts.player().armStartAtLaunch();
-  }
-  return QApplication::exec();
+  startup.run(folders, shell::parseCommandLine(arguments));
+
+  const shell::GlobalSettings& settings = host.settings();
+  const player::LogSettings log = logSettings(host.folders(), settings.machine);
+  platform::makeFolder(log.logFolder);
+  ui::PlayerAssembly parts(window,
+                           {files, system, clipboard, timers, desktop->input(), desktop->windows(),
+                            desktop->screen(), log},
+                           &variables);
+  player::PlayerOptions& options = parts.player().options();
+  options.autoSaveBeforePlay = settings.user.form.autoSave;
+  options.debugMode = settings.user.form.debug;
+  options.leftHanded = settings.user.form.lefthand;
+  window.setPlayer(&parts.player());
+  if (const auto delay = host.playAtLaunch()) parts.player().armStartAtLaunch(*delay);
+
+  shell::CloseQuery closeQuery({host, desktop->windows(), registry, files,
+                                host.folders().settingsFile, host.folders().programFolder});
+  window.setCloseQuery([&closeQuery] { return closeQuery.run(); });
+  const int status = QApplication::exec();
+  window.setCloseQuery({});
+  return status;
 }

@@ -62,7 +62,7 @@ bool DocumentCommands::newDocument() {
 void DocumentCommands::resetToNew() {
   const std::string path = templatePath();
   if (files_.exists(path)) {
-    model::LoadOutcome outcome = model::loadMacroFile(files_, path, document_.settings);
+    model::LoadOutcome outcome = readFile(path);
     outcome.document.path.clear();
     outcome.document.modified = false;
     replaceWith(std::move(outcome.document));
@@ -112,8 +112,26 @@ bool DocumentCommands::openPath(const std::string& path) {
   return false;
 }
 
-bool DocumentCommands::load(const std::string& path, bool remember, std::string* failureMessage) {
+bool DocumentCommands::loadSilently(const std::string& path) {
+  return load(path, true, nullptr);
+}
+
+bool DocumentCommands::loadTemplateSilently(const std::string& path) {
+  model::LoadOutcome outcome = readFile(path);
+  outcome.document.path.clear();
+  outcome.document.modified = false;
+  replaceWith(std::move(outcome.document));
+  return outcome.loaded;
+}
+
+model::LoadOutcome DocumentCommands::readFile(const std::string& path) {
   model::LoadOutcome outcome = model::loadMacroFile(files_, path, document_.settings);
+  if (hooks_.settingsRead) hooks_.settingsRead(outcome.document.settings);
+  return outcome;
+}
+
+bool DocumentCommands::load(const std::string& path, bool remember, std::string* failureMessage) {
+  model::LoadOutcome outcome = readFile(path);
   if (!outcome.loaded) {
     if (failureMessage) *failureMessage = outcome.message;
     // What was read so far, never under the failing file's name.
@@ -174,7 +192,7 @@ bool DocumentCommands::editTemplate() {
   if (!confirmDiscard()) return false;
   const std::string path = templatePath();
   if (files_.exists(path)) {
-    model::LoadOutcome outcome = model::loadMacroFile(files_, path, document_.settings);
+    model::LoadOutcome outcome = readFile(path);
     if (outcome.loaded) {
       outcome.document.modified = false;
       replaceWith(std::move(outcome.document));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/macro_document.h"
+#include "model/macro_save.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "ui/document_dialogs.h"
@@ -22,6 +23,9 @@ struct DocumentCommandHooks {
   std::function<void(bool)> setPlayEnabled;
   // The macro folder setting (initial folder of the dialogs); empty: none.
   std::function<std::string()> macroFolder;
+  // Every load path calls it right after a settings block was read (the
+  // command line's forced flags).
+  std::function<void(model::MacroSettings&)> settingsRead;
 };
 
 class DocumentCommands {
@@ -31,6 +35,9 @@ class DocumentCommands {
 
   // "ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙを作成する": Save to a named file first moves the old file aside.
   void setMakeBackups(bool on) { makeBackups_ = on; }
+  void setSettingsRead(std::function<void(model::MacroSettings&)> hook) {
+    hooks_.settingsRead = std::move(hook);
+  }
 
   // The save question when the document is modified: false when the user
   // cancelled or the save was abandoned (then the command must stop).
@@ -43,6 +50,11 @@ class DocumentCommands {
   // The load of Open without the question (command line, start-up file): on
   // failure the warning and a new document.
   bool openPath(const std::string& path);
+  // Start-up's loads, which show nothing: false when the file could not be
+  // read or parsed, and the document is then untitled. The template is
+  // loaded as an untitled document.
+  bool loadSilently(const std::string& path);
+  bool loadTemplateSilently(const std::string& path);
   // For links and returns: Yes/No question, load; on failure the link warning
   // and a new document.
   bool openByPath(const std::string& path);
@@ -57,6 +69,7 @@ class DocumentCommands {
   // Loads `path`; on success takes the document, the folder and the recent list.
   bool load(const std::string& path, bool remember, std::string* failureMessage);
   void resetToNew();
+  model::LoadOutcome readFile(const std::string& path);
   // Saves under `path`; a new path is shown and, with `remember`, listed.
   bool writeTo(const std::string& path, bool backup, bool remember = true);
   void replaceWith(model::MacroDocument document);

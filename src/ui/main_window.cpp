@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "model/kind_tags.h"
 #include "player/player.h"
 #include "ui/qt_document_dialogs.h"
 #include "ui/step_list_model.h"
@@ -62,6 +63,7 @@ TfrmStav::TfrmStav(MainWindowServices services, QWidget* parent)
   DocumentCommandHooks hooks;
   hooks.replaced = [this] { onDocumentReplaced(); };
   hooks.titleChanged = [this] { showDocumentCaption(); };
+  hooks.macroFolder = [this] { return macroFolder_; };
   hooks.setPlayEnabled = [this](bool on) {
     if (QAction* start = action("btnStart")) start->setEnabled(on && startEnabled_);
   };
@@ -160,6 +162,13 @@ void TfrmStav::createStatusBar() {
   bar->addWidget(statusPanel_, 1);
 }
 
+void TfrmStav::hideInsertCommands(const std::function<bool(std::string_view caption)>& hidden) {
+  for (const model::KindInfo& kind : model::insertableKinds()) {
+    const auto it = insertActions_.find(kind.tag);
+    if (it != insertActions_.end() && hidden(kind.caption)) it->second->setVisible(false);
+  }
+}
+
 bool TfrmStav::loadAtStartup(const std::string& path) {
   return commands_->openPath(path);
 }
@@ -187,7 +196,7 @@ int TfrmStav::progressPercent() const {
 
 void TfrmStav::closeEvent(QCloseEvent* event) {
   if (player_ && player_->playing()) player_->stop();
-  if (!commands_->confirmDiscard()) {
+  if (!(closeQuery_ ? closeQuery_() : commands_->confirmDiscard())) {
     event->ignore();
     return;
   }

@@ -90,6 +90,15 @@ class TfrmStav : public QMainWindow, public player::PlayerView, public player::D
   // How many recent files each menu shows (1-10).
   void setRecentFilesShown(int count);
 
+  // The initial folder of the open and save dialogs ("DirStv").
+  void setMacroFolder(std::string folder) { macroFolder_ = std::move(folder); }
+  // Hides the insert commands whose caption (CP932) the predicate names.
+  void hideInsertCommands(const std::function<bool(std::string_view caption)>& hidden);
+  // Decides whether the window may close; none: the save question alone.
+  void setCloseQuery(std::function<bool()> query) { closeQuery_ = std::move(query); }
+  // Shows the document afresh after it was changed from outside the window.
+  void showDocument() { onDocumentReplaced(); }
+
   DocumentCommands& documentCommands() { return *commands_; }
   RecentFiles& recentFiles() { return recent_; }
   // Loads a file as the command line and start-up do: no question; on
@@ -226,6 +235,8 @@ class TfrmStav : public QMainWindow, public player::PlayerView, public player::D
   QTimer* clipboardWatch_ = nullptr;
 
   std::string caption_;
+  std::string macroFolder_;
+  std::function<bool()> closeQuery_;
   std::string applicationTitle_;
   bool playing_ = false;
   bool startEnabled_ = true;

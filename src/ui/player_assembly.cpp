@@ -18,11 +18,13 @@ class PlayerAssembly::Unavailable : public platform::DialUp,
   }
 };
 
-PlayerAssembly::PlayerAssembly(TfrmStav& window, PlayerBackends backends)
+PlayerAssembly::PlayerAssembly(TfrmStav& window, PlayerBackends backends,
+                               ops::VariableTable* variables)
     : window_(window),
       b_(backends),
       unavailable_(std::make_unique<Unavailable>()),
       prompter_(&window),
+      variables_(variables ? *variables : ownVariables_),
       placeholders_(b_.system, window.document().path),
       substituter_(variables_, b_.clipboard, placeholders_),
       keys_(b_.input, b_.timers, b_.clipboard, b_.system, window.document().settings),

@@ -40,7 +40,9 @@ struct PlayerBackends {
 class PlayerAssembly {
  public:
   // Gives the window its player; the window must outlive the assembly.
-  PlayerAssembly(TfrmStav& window, PlayerBackends backends);
+  // `variables`: the program's table when start-up filled one already.
+  PlayerAssembly(TfrmStav& window, PlayerBackends backends,
+                 ops::VariableTable* variables = nullptr);
   ~PlayerAssembly();
   PlayerAssembly(const PlayerAssembly&) = delete;
   PlayerAssembly& operator=(const PlayerAssembly&) = delete;
@@ -58,7 +60,8 @@ class PlayerAssembly {
   PlayerBackends b_;
   std::unique_ptr<Unavailable> unavailable_;
   QtPrompter prompter_;
-  ops::VariableTable variables_;
+  ops::VariableTable ownVariables_;
+  ops::VariableTable& variables_;
   ops::Placeholders placeholders_;
   ops::Substituter substituter_;
   ops::KeyStringSender keys_;

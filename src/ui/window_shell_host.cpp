@@ -1,0 +1,107 @@
+#include "ui/window_shell_host.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
+#include <string>
+
+#include "platform/cp932.h"
+#include "shell/history_registry.h"
+#include "ui/message_boxes.h"
+
+namespace quillon::ui {
+
+void WindowShellHost::warn(const std::string& message) {
+  askOrTell(&window_, QMessageBox::Warning, QString::fromStdString(cp932::toUtf8(message)),
+            QMessageBox::Ok);
+}
+
+bool WindowShellHost::askYesNo(const std::string& message) {
+  return askOrTell(&window_, QMessageBox::Question, QString::fromStdString(cp932::toUtf8(message)),
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void WindowShellHost::useFolders(const shell::StartupFolders& folders) {
+  folders_ = folders;
+}
+
+void WindowShellHost::applyInterface(const shell::InterfaceSettings& settings) {
+  window_.hideInsertCommands(
+      [&settings](std::string_view caption) { return settings.hidesMenuEntry(caption); });
+}
+
+void WindowShellHost::applySettings(const shell::GlobalSettings& settings) {
+  settings_ = settings;
+  const shell::UserSettings::Form& form = settings.user.form;
+  window_.setBeepOnInsert(form.wav);
+  window_.setRecentFilesShown(form.his1);
+  window_.documentCommands().setMakeBackups(form.backup);
+  window_.setMacroFolder(settings.machine.dirStv);
+  // The stored size is the original's, which fits its smaller fonts; never
+  // shrink below the size at which nothing is clipped.
+  window_.resize(std::max(form.width, window_.width()), std::max(form.height, window_.height()));
+  if (form.left && form.top) window_.move(*form.left, *form.top);
+}
+
+void WindowShellHost::restoreToolbars(const std::string& layout) {
+  if (!layout.empty()) {
+    window_.restoreState(QByteArray(layout.data(), static_cast<qsizetype>(layout.size())));
+  }
+}
+
+void WindowShellHost::resetPerFileValues() {
+  model::MacroSettings& settings = window_.document().settings;
+  settings.speedRate = 100;
+  settings.pasteMethod = 1;
+  settings.messageText.clear();
+  window_.document().path.clear();
+  window_.showDocument();
+}
+
+void WindowShellHost::setLoadForces(const shell::LoadForces& forces) {
+  forces_ = forces;
+  window_.documentCommands().setSettingsRead(
+      [this](model::MacroSettings& settings) { forces_.applyTo(settings); });
+}
+
+bool WindowShellHost::loadMacro(const std::string& path) {
+  return window_.documentCommands().loadSilently(path);
+}
+
+bool WindowShellHost::loadTemplate(const std::string& path) {
+  return window_.documentCommands().loadTemplateSilently(path);
+}
+
+void WindowShellHost::setRepeatCount(int count) {
+  window_.document().repeatCount = std::to_string(count);
+  window_.showDocument();
+}
+
+void WindowShellHost::settleDocument() {
+  window_.document().modified = false;
+  window_.showDocument();
+}
+
+// Without the notification-area icon of its own the window only minimises,
+// so the user can always get it back.
+void WindowShellHost::hideInTray() {
+  window_.showMinimized();
+}
+
+bool WindowShellHost::confirmDiscard() {
+  shell::writeToolbarLayout(registry_, window_.saveState().toStdString());
+  return window_.documentCommands().confirmDiscard();
+}
+
+shell::GlobalSettings WindowShellHost::currentSettings() {
+  shell::GlobalSettings current = settings_;
+  shell::UserSettings::Form& form = current.user.form;
+  const QRect frame = window_.normalGeometry();
+  form.left = frame.left();
+  form.top = frame.top();
+  form.width = frame.width();
+  form.height = frame.height();
+  return current;
+}
+
+}  // namespace quillon::ui

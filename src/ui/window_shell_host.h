@@ -1,0 +1,62 @@
+#pragma once
+// What the start-up sequence and the close query ask of the main window.
+#include <chrono>
+#include <optional>
+
+#include "platform/registry.h"
+#include "shell/close_query.h"
+#include "shell/startup_host.h"
+#include "ui/main_window.h"
+
+namespace quillon::ui {
+
+class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
+ public:
+  WindowShellHost(TfrmStav& window, platform::Registry& registry)
+      : window_(window), registry_(registry) {}
+
+  // What start-up found, for the player and the close query.
+  const shell::StartupFolders& folders() const { return folders_; }
+  const shell::GlobalSettings& settings() const { return settings_; }
+  // Set when start-up asked to play once the program is up.
+  std::optional<std::chrono::milliseconds> playAtLaunch() const { return playAtLaunch_; }
+
+  // StartupHost.
+  void warn(const std::string& message) override;
+  void useFolders(const shell::StartupFolders& folders) override;
+  void applyInterface(const shell::InterfaceSettings& settings) override;
+  void applySettings(const shell::GlobalSettings& settings) override;
+  void startTrayLauncher(const shell::UserSettings::TrayLauncher&) override {}
+  void restoreToolbars(const std::string& layout) override;
+  void resetPerFileValues() override;
+  void setStartOnly(bool on) override { startOnly_ = on; }
+  void setLoadForces(const shell::LoadForces& forces) override;
+  bool loadMacro(const std::string& path) override;
+  bool loadTemplate(const std::string& path) override;
+  void setRepeatCount(int count) override;
+  void settleDocument() override;
+  const model::MacroDocument& document() override { return window_.document(); }
+  void hideInTray() override;
+  void armPlayAtLaunch(std::chrono::milliseconds delay) override { playAtLaunch_ = delay; }
+
+  // CloseHost. Spreadsheets, the media player and the browser are not
+  // opened by this program yet, so there is nothing of theirs to release.
+  void releaseSpreadsheets() override {}
+  bool confirmDiscard() override;
+  void closeMediaPlayer() override {}
+  shell::GlobalSettings currentSettings() override;
+  bool browserOpen() override { return false; }
+  bool askYesNo(const std::string& message) override;
+  void releaseBrowser(bool) override {}
+
+ private:
+  TfrmStav& window_;
+  platform::Registry& registry_;
+  shell::StartupFolders folders_;
+  shell::GlobalSettings settings_;
+  shell::LoadForces forces_;
+  bool startOnly_ = false;
+  std::optional<std::chrono::milliseconds> playAtLaunch_;
+};
+
+}  // namespace quillon::ui
