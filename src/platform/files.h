@@ -25,6 +25,14 @@ struct FileStat {
   bool directory = false;
 };
 
+// One entry of a folder listing. A symbolic link counts as what it points to,
+// except that a link to a folder is `Other`, so that walks never follow it.
+struct FolderEntry {
+  enum class Kind { File, Folder, Other };
+  std::string name;
+  Kind kind = Kind::File;
+};
+
 // Files as the core needs them. Paths are native file-system paths (UTF-8).
 class Files {
  public:
@@ -53,6 +61,33 @@ class Files {
   virtual bool setCurrentFolder(const std::string& /*folder*/) { return false; }
   // Appends to the file, creating it when missing (not atomic: for logs).
   virtual std::optional<FileError> append(const std::string& path, std::string_view bytes) = 0;
+
+  // The operations of the file steps. Backends that cannot do them report
+  // failure.
+  // Entries of `folder` without "." and "..", sorted by name; empty when it
+  // cannot be read.
+  virtual std::vector<FolderEntry> folderEntries(const std::string& /*folder*/) { return {}; }
+  // One folder; its parent must exist. False when something is there already.
+  virtual bool createFolder(const std::string& /*path*/) { return false; }
+  // An empty file; false when something is there already.
+  virtual bool createEmptyFile(const std::string& /*path*/) { return false; }
+  // Replaces (or with `append` extends) the content of an existing regular
+  // file that has some write permission; never creates a file.
+  virtual bool writeExisting(const std::string& /*path*/, std::string_view /*bytes*/,
+                             bool /*append*/) {
+    return false;
+  }
+  // Copies a file, or a folder with everything in it, to `to` (the path of the
+  // copy, not a folder to copy into). Files already there are replaced,
+  // folders merged, missing parent folders created. A folder is never copied
+  // into itself, and a file never onto itself.
+  virtual bool copyPath(const std::string& /*from*/, const std::string& /*to*/) { return false; }
+  // Moves like copyPath (by renaming where it can); the source is gone only
+  // after it has arrived.
+  virtual bool movePath(const std::string& /*from*/, const std::string& /*to*/) { return false; }
+  // Deletes a file, or a folder with everything in it. A symbolic link is
+  // removed itself, never what it points to.
+  virtual bool removePath(const std::string& /*path*/) { return false; }
 };
 
 }  // namespace quillon::platform

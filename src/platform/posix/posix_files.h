@@ -26,6 +26,18 @@ class PosixFiles : public Files {
   std::vector<std::string> matchingFiles(const std::string& pattern) override;
   std::optional<FileError> append(const std::string& path, std::string_view bytes) override;
   bool setCurrentFolder(const std::string& folder) override;
+
+  // File-step operations (posix_file_operations.cpp).
+  std::vector<FolderEntry> folderEntries(const std::string& folder) override;
+  bool createFolder(const std::string& path) override;
+  bool createEmptyFile(const std::string& path) override;
+  // A file without any write bit counts as read-only, also for root.
+  bool writeExisting(const std::string& path, std::string_view bytes, bool append) override;
+  // Symbolic links inside a copied folder are copied as links.
+  bool copyPath(const std::string& from, const std::string& to) override;
+  // Renames; across file systems copies, then deletes the source.
+  bool movePath(const std::string& from, const std::string& to) override;
+  bool removePath(const std::string& path) override;
 };
 
 }  // namespace quillon::platform

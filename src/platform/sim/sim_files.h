@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -71,6 +72,83 @@ class SimFiles : public Files {
     return std::nullopt;
   }
 
+  std::vector<FolderEntry> folderEntries(const std::string& folder) override {
+    const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+    std::map<std::string, FolderEntry::Kind> found;
+    auto note = [&](const std::string& path, FolderEntry::Kind kind) {
+      if (!path.starts_with(prefix) || path.size() == prefix.size()) return;
+      const std::string rest = path.substr(prefix.size());
+      const auto slash = rest.find('/');
+      if (slash == std::string::npos) {
+        found.emplace(rest, kind);
+      } else {
+        found[rest.substr(0, slash)] = FolderEntry::Kind::Folder;
+      }
+    };
+    for (const auto& [path, bytes] : content) note(path, FolderEntry::Kind::File);
+    for (const std::string& path : folders) note(path, FolderEntry::Kind::Folder);
+    std::vector<FolderEntry> entries;
+    for (const auto& [name, kind] : found) entries.push_back({name, kind});
+    return entries;
+  }
+  bool createFolder(const std::string& path) override {
+    if (path.empty() || exists(path) || !parentExists(path)) return false;
+    folders.insert(path);
+    return true;
+  }
+  bool createEmptyFile(const std::string& path) override {
+    if (path.empty() || exists(path) || !parentExists(path) || failWrites) return false;
+    store(path, {});
+    return true;
+  }
+  bool writeExisting(const std::string& path, std::string_view bytes, bool append) override {
+    if (failWrites || !content.contains(path) || readOnly.contains(path)) return false;
+    store(path, append ? content[path] + std::string(bytes) : std::string(bytes));
+    return true;
+  }
+  bool copyPath(const std::string& from, const std::string& to) override {
+    if (failWrites || from == to) return false;
+    if (content.contains(from)) {
+      if (isFolder(to)) return false;
+      store(to, content[from]);
+      return true;
+    }
+    if (!isFolder(from) || content.contains(to) || to.starts_with(from + "/")) return false;
+    const std::string prefix = from + "/";
+    std::vector<std::pair<std::string, std::string>> copies;
+    for (const auto& [path, bytes] : content) {
+      if (path.starts_with(prefix)) copies.emplace_back(to + path.substr(from.size()), bytes);
+    }
+    for (auto& [path, bytes] : copies) store(path, std::move(bytes));
+    std::vector<std::string> newFolders{to};
+    for (const std::string& path : folders) {
+      if (path.starts_with(prefix)) newFolders.push_back(to + path.substr(from.size()));
+    }
+    folders.insert(newFolders.begin(), newFolders.end());
+    return true;
+  }
+  bool movePath(const std::string& from, const std::string& to) override {
+    return copyPath(from, to) && removePath(from);
+  }
+  bool removePath(const std::string& path) override {
+    if (content.erase(path) > 0) {
+      modified.erase(path);
+      return true;
+    }
+    if (!isFolder(path)) return false;
+    const std::string prefix = path + "/";
+    std::erase_if(content, [&](const auto& item) { return item.first.starts_with(prefix); });
+    std::erase_if(folders, [&](const std::string& f) { return f == path || f.starts_with(prefix); });
+    return true;
+  }
+
+  // The parent of `path` exists (a path without a folder part lies in the
+  // current folder).
+  bool parentExists(const std::string& path) const {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 || isFolder(path.substr(0, slash));
+  }
+
   // Sets a file's content and advances its modification time.
   void store(const std::string& path, std::string bytes) {
     content[path] = std::move(bytes);
@@ -90,6 +168,7 @@ class SimFiles : public Files {
   bool failWrites = false;
   bool failRenames = false;
   bool failAppends = false;
+  std::set<std::string> readOnly;  // files that writeExisting refuses
 
  private:
   std::int64_t clock_ = 0;
