@@ -235,6 +235,8 @@ int TfrmStav::singleSelectedLine() const {
 
 void TfrmStav::enterPlayingState() {
   playing_ = true;
+  // Start may have changed the count (a count of 0, the count prompt).
+  repeatBox_->setText(QString::fromStdString(document_.repeatCount));
   refreshCommands();
 }
 

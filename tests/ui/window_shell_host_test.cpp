@@ -1,0 +1,79 @@
+// What start-up asks of the main window.
+#include "ui/window_shell_host.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <map>
+
+#include "shell/interface_settings.h"
+#include "ui_support.h"
+
+namespace quillon::ui::testing {
+namespace {
+
+class NoRegistry : public platform::Registry {
+ public:
+  std::optional<platform::RegistryValue> read(platform::RegistryHive, std::string_view,
+                                              std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<platform::RegistryError> write(platform::RegistryHive, std::string_view,
+                                               std::string_view,
+                                               const platform::RegistryValue&) override {
+    return std::nullopt;
+  }
+  std::optional<platform::RegistryError> deleteValue(platform::RegistryHive, std::string_view,
+                                                     std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<platform::RegistryError> deleteKey(platform::RegistryHive,
+                                                   std::string_view) override {
+    return std::nullopt;
+  }
+  std::vector<std::string> subkeys(platform::RegistryHive, std::string_view) override { return {}; }
+  std::vector<std::string> valueNames(platform::RegistryHive, std::string_view) override {
+    return {};
+  }
+  bool keyExists(platform::RegistryHive, std::string_view) override { return false; }
+};
+
+TEST_F(WindowTest, ForcedFlagsReachEveryLoadAndStartUpLoadsShowNothing) {
+  NoRegistry registry;
+  WindowShellHost host(*window, registry);
+  host.setLoadForces({true, true});
+  model::MacroDocument macro;
+  macro.begin = steps({1});
+  files.content["/m/a.stv"] = model::writeMacro(macro);
+  EXPECT_TRUE(host.loadMacro("/m/a.stv"));
+  EXPECT_TRUE(window->document().settings.playAtLaunch);
+  EXPECT_TRUE(window->document().settings.closeAtEnd);
+
+  // A later link's load is forced the same way.
+  window->document().settings.closeAtEnd = false;
+  EXPECT_TRUE(window->openByPath("/m/a.stv"));
+  EXPECT_TRUE(window->document().settings.closeAtEnd);
+
+  EXPECT_FALSE(host.loadMacro("/m/missing.stv"));
+  EXPECT_TRUE(dialogs.warnings.empty());
+  EXPECT_TRUE(window->document().untitled());
+
+  host.setRepeatCount(7);
+  host.settleDocument();
+  EXPECT_EQ(window->repeatCountBox()->text(), QStringLiteral("7"));
+  EXPECT_FALSE(window->document().modified);
+}
+
+TEST_F(WindowTest, TheInterfaceFileHidesInsertCommands) {
+  NoRegistry registry;
+  WindowShellHost host(*window, registry);
+  host.applyInterface(shell::interfaceSettingsFrom(sj("ﾚｼﾞｽﾄﾘ,Excel"), ""));
+  std::map<QString, bool> visible;
+  for (QAction* a : window->findChildren<QAction*>()) visible[a->text()] = a->isVisible();
+  EXPECT_FALSE(visible.at(QString::fromUtf8("ﾚｼﾞｽﾄﾘの操作...")));
+  EXPECT_FALSE(visible.at(QString::fromUtf8("Excelの操作")));
+  EXPECT_TRUE(visible.at(QString::fromUtf8("Iniﾌｧｲﾙの操作...")));
+}
+
+}  // namespace
+}  // namespace quillon::ui::testing
