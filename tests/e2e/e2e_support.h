@@ -1,0 +1,127 @@
+#pragma once
+// What the end-to-end tests and the typing benchmark share: a terminal that
+// writes every byte typed into it to a file, and what is held down right now.
+// Include the core's headers before this one: it brings in Xlib, whose macros
+// (None, Bool, Status) clash with names of the core.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/x11/x11_windows.h"
+#include "x11/desktop_support.h"
+
+namespace quillon::desktop_test {
+
+// How long a program may take to show its window: long on a machine busy
+// with other work.
+constexpr std::chrono::milliseconds kProgramStart = 20000ms;
+
+// An xterm whose terminal hands over each byte as it is typed (no line
+// editing), which cat appends to a file: what a program receives from the
+// keyboard, read back as UTF-8. Started with the test and ended with it.
+class TypingSink {
+ public:
+  // `xtermOptions` go before the command, e.g. translations for a paste key.
+  explicit TypingSink(const std::shared_ptr<X11Connection>& connection,
+                      const std::vector<std::string>& xtermOptions = {})
+      : windows_(connection),
+        title_(uniqueName("sink")),
+        file_("/tmp/quillon-" + title_ + ".txt"),
+        terminal_(command(xtermOptions), {"LC_ALL=C.UTF-8"}) {}
+  ~TypingSink() { std::remove(file_.c_str()); }
+  TypingSink(const TypingSink&) = delete;
+  TypingSink& operator=(const TypingSink&) = delete;
+
+  // Waits until the terminal is shown, reads the keyboard byte by byte and
+  // has the keyboard focus; false when that did not happen in time.
+  bool ready() {
+    std::optional<platform::WindowId> id;
+    const bool shown = eventually(
+        [&] {
+          for (const auto& w : windows_.topLevelWindows()) {
+            if (w.title == title_ && w.visible) id = w.id;
+          }
+          return id.has_value();
+        },
+        kProgramStart);
+    // The file appears once the terminal no longer waits for whole lines.
+    struct stat info {};
+    return shown && eventually([&] { return ::stat(file_.c_str(), &info) == 0; }, kProgramStart) &&
+           windows_.forceForeground(*id, true);
+  }
+
+  std::string received() const { return readFile(file_); }
+
+  // Waits until at least `bytes` bytes have arrived; then the whole text.
+  std::string waitFor(std::size_t bytes, std::chrono::milliseconds timeout = 10000ms) const {
+    struct stat info {};
+    eventually(
+        [&] {
+          return ::stat(file_.c_str(), &info) == 0 &&
+                 static_cast<std::size_t>(info.st_size) >= bytes;
+        },
+        timeout);
+    return received();
+  }
+
+  std::size_t size() const {
+    struct stat info {};
+    return ::stat(file_.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  }
+
+ private:
+  std::vector<std::string> command(const std::vector<std::string>& xtermOptions) const {
+    std::vector<std::string> argv{"xterm", "-u8", "-T", title_};
+    argv.insert(argv.end(), xtermOptions.begin(), xtermOptions.end());
+    // The file is created only after the terminal mode is set, so its
+    // existence tells that typing may start.
+    argv.insert(argv.end(), {"-e", "sh", "-c", "stty -icanon && exec cat > '" + file_ + "'"});
+    return argv;
+  }
+
+  platform::X11Windows windows_;
+  std::string title_;
+  std::string file_;
+  Child terminal_;
+};
+
+// The pointer buttons and keys held down now, named; empty when none.
+inline std::string heldDown(X11Connection& x) {
+  Display* d = x.display();
+  Window rootReturn = 0, child = 0;
+  int rootX = 0, rootY = 0, winX = 0, winY = 0;
+  unsigned mask = 0;
+  XQueryPointer(d, x.root(), &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
+  std::string held;
+  const struct {
+    unsigned bit;
+    const char* name;
+  } bits[] = {{Button1Mask, "button 1"}, {Button2Mask, "button 2"}, {Button3Mask, "button 3"},
+              {ShiftMask, "Shift"},      {ControlMask, "Control"},  {Mod1Mask, "Mod1"},
+              {Mod4Mask, "Mod4"}};
+  for (const auto& b : bits) {
+    if (mask & b.bit) held += std::string(b.name) + " ";
+  }
+  char keys[32] = {};
+  XQueryKeymap(d, keys);
+  for (int code = 0; code < 256; ++code) {
+    if (keys[code / 8] & (1 << (code % 8))) held += "keycode " + std::to_string(code) + " ";
+  }
+  return held;
+}
+
+// Nothing held down, waiting a bounded time: while the window manager holds
+// pointer events for a click binding, the server still shows the button down.
+// The text of what is held when something stays down.
+inline std::string heldDownAfterwards(X11Connection& x) {
+  std::string held;
+  eventually([&] {
+    held = heldDown(x);
+    return held.empty();
+  });
+  return held;
+}
+
+}  // namespace quillon::desktop_test
