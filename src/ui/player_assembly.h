@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "ops/executor_registry.h"
+#include "ops/ini_registry_steps.h"
 #include "ops/key_string_sender.h"
 #include "ops/mouse_executor.h"
 #include "ops/placeholders.h"
 #include "ops/substitution.h"
 #include "ops/text_paste.h"
+#include "ops/value_steps.h"
 #include "ops/variable_table.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
@@ -35,6 +37,8 @@ struct PlayerBackends {
   platform::Windows& windows;
   platform::Screen& screen;
   player::LogSettings log;
+  // The registry store of the "Reg   " step; without one the step reads nothing.
+  platform::Registry* registry = nullptr;
 };
 
 class PlayerAssembly {
@@ -55,10 +59,12 @@ class PlayerAssembly {
 
  private:
   class Unavailable;
+  class NoRegistry;
 
   TfrmStav& window_;
   PlayerBackends b_;
   std::unique_ptr<Unavailable> unavailable_;
+  std::unique_ptr<NoRegistry> noRegistry_;
   QtPrompter prompter_;
   ops::VariableTable ownVariables_;
   ops::VariableTable& variables_;
@@ -70,6 +76,8 @@ class PlayerAssembly {
   ops::ExecutorRegistry registry_;
   recognition::CaptureStep capture_;
   targeting::WindowFinder finder_;
+  std::unique_ptr<ops::ValueSteps> valueSteps_;
+  std::unique_ptr<ops::IniRegistrySteps> iniRegistrySteps_;
   player::RunLog log_;
   std::unique_ptr<player::Player> player_;
   QMetaObject::Connection pathWatch_;
