@@ -84,6 +84,11 @@ PlayerAssembly::PlayerAssembly(TfrmStav& window, PlayerBackends backends,
       b_.files, b_.registry ? *b_.registry : *noRegistry_, b_.clipboard, variables_,
       &substituter_});
   ops::registerIniRegistrySteps(registry_, *iniRegistrySteps_);
+  expressionSinks_ = std::make_unique<ops::ValueSinks>(b_.clipboard, variables_, keys_, paste_,
+                                                       window.document().settings);
+  expressionServices_ = std::make_unique<ops::ExpressionStepServices>(
+      ops::ExpressionStepServices{variables_, *expressionSinks_, &substituter_});
+  ops::registerExpressionStep(registry_, *expressionServices_);
 
   player_ = std::make_unique<player::Player>(
       player::PlayerDeps{b_.timers, b_.clipboard, b_.files, b_.system, prompter_, b_.input, keys_,

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ops/executor_registry.h"
+#include "ops/expression_step.h"
 #include "ops/ini_registry_steps.h"
 #include "ops/key_string_sender.h"
 #include "ops/mouse_executor.h"
@@ -78,6 +79,8 @@ class PlayerAssembly {
   targeting::WindowFinder finder_;
   std::unique_ptr<ops::ValueSteps> valueSteps_;
   std::unique_ptr<ops::IniRegistrySteps> iniRegistrySteps_;
+  std::unique_ptr<ops::ValueSinks> expressionSinks_;
+  std::unique_ptr<ops::ExpressionStepServices> expressionServices_;
   player::RunLog log_;
   std::unique_ptr<player::Player> player_;
   QMetaObject::Connection pathWatch_;
