@@ -89,6 +89,15 @@ PlayerAssembly::PlayerAssembly(TfrmStav& window, PlayerBackends backends,
   expressionServices_ = std::make_unique<ops::ExpressionStepServices>(
       ops::ExpressionStepServices{variables_, *expressionSinks_, &substituter_});
   ops::registerExpressionStep(registry_, *expressionServices_);
+  fileServices_ = std::make_unique<ops::FileStepServices>(
+      ops::FileStepServices{b_.files, *expressionSinks_, &substituter_});
+  ops::registerFileSteps(registry_, *fileServices_);
+  dataFileSteps_ = std::make_unique<ops::DataFileSteps>(
+      ops::DataFileServices{b_.files, paste_, *expressionSinks_, &substituter_});
+  ops::registerDataFileSteps(registry_, *dataFileSteps_);
+  textProcessing_ = std::make_unique<ops::TextProcessingServices>(
+      ops::TextProcessingServices{b_.clipboard, keys_, b_.timers, nullptr, &substituter_});
+  ops::registerTextProcessing(registry_, *textProcessing_);
 
   player_ = std::make_unique<player::Player>(
       player::PlayerDeps{b_.timers, b_.clipboard, b_.files, b_.system, prompter_, b_.input, keys_,

@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "ops/executor_registry.h"
+#include "ops/data_file_steps.h"
 #include "ops/expression_step.h"
+#include "ops/file_steps.h"
+#include "ops/text_processing.h"
 #include "ops/ini_registry_steps.h"
 #include "ops/key_string_sender.h"
 #include "ops/mouse_executor.h"
@@ -81,6 +84,9 @@ class PlayerAssembly {
   std::unique_ptr<ops::IniRegistrySteps> iniRegistrySteps_;
   std::unique_ptr<ops::ValueSinks> expressionSinks_;
   std::unique_ptr<ops::ExpressionStepServices> expressionServices_;
+  std::unique_ptr<ops::FileStepServices> fileServices_;
+  std::unique_ptr<ops::DataFileSteps> dataFileSteps_;
+  std::unique_ptr<ops::TextProcessingServices> textProcessing_;
   player::RunLog log_;
   std::unique_ptr<player::Player> player_;
   QMetaObject::Connection pathWatch_;
