@@ -1,0 +1,105 @@
+#include "recognition/image_step.h"
+
+#include <utility>
+
+#include "model/field_splitter.h"
+#include "platform/cp932.h"
+#include "platform/native_path.h"
+#include "recognition/image_step_target.h"
+#include "recognition/template_match_images.h"
+
+namespace quillon::recognition {
+
+ImageRecogniser::ImageRecogniser(ImageStepServices services) : s_(std::move(services)) {}
+
+std::optional<cv::Mat> ImageRecogniser::loadTemplate(const std::string& path) {
+  const auto stat = s_.files.stat(path);
+  if (!stat || stat->directory) return std::nullopt;
+  const auto cached = templates_.find(path);
+  if (cached != templates_.end() && cached->second.stat.size == stat->size &&
+      cached->second.stat.modifiedNs == stat->modifiedNs) {
+    return cached->second.pixels;
+  }
+  const auto bytes = s_.files.readAll(path);
+  if (!bytes) return std::nullopt;
+  auto pixels = decodeTemplate(*bytes.value);
+  if (!pixels) return std::nullopt;
+  templates_[path] = {*stat, *pixels};
+  return pixels;
+}
+
+Recognition ImageRecogniser::recognise(std::string_view path, std::string_view kind,
+                                       std::string_view text, int selector, int level) {
+  Recognition r;
+  const std::string native = platform::nativePath(path);
+  r.templateFound = s_.files.exists(native);
+  // Without a template there is nothing to look for: no capture either.
+  if (!r.templateFound) return r;
+  const TargetCapture target = captureTarget(kind, text, s_.screen, s_.windows);
+  r.captured = target.captured;
+  r.window = target.window;
+  if (!r.captured) return r;
+  const MatchMethod method = methodOfSelector(selector);
+  const auto templ = loadTemplate(native);
+  if (!templ) return r;
+  r.match = unusableMatch(templ->cols, templ->rows);
+  const cv::Mat& capture = target.pixels;
+  // A template larger than the picture cannot be located in it.
+  if (capture.empty() || templ->cols > capture.cols || templ->rows > capture.rows) return r;
+  r.match = scoreMatch(method, level, search_.search(capture, *templ, method), templ->cols,
+                       templ->rows);
+  r.match.x += target.left;
+  r.match.y += target.top;
+  r.recognised = r.match.score >= 0 && r.match.score >= level;
+  return r;
+}
+
+ImageTestResult ImageRecogniser::test(std::string_view conditionParameter) {
+  const model::TDiv split(conditionParameter, ',', model::TDiv::kExpandAll, s_.expander);
+  const model::TArrStr& f = split.Fields();
+  if (f.size() != 5) return ImageTestResult::NotRecognised;
+  const Recognition r = recognise(f[0], f[1], f[2], integerOr(f[3], 2), integerOr(f[4], 20));
+  if (!r.templateFound) {
+    s_.variables.setErrorCode("ERROR_FILE_NOT_FOUND");
+    if (s_.writeLog) s_.writeLog("!ERROR_CODE!=ERROR_FILE_NOT_FOUND " + f[0]);
+    return ImageTestResult::TemplateMissing;
+  }
+  return r.recognised ? ImageTestResult::Recognised : ImageTestResult::NotRecognised;
+}
+
+void ImageRecogniser::runStep(std::string_view parameter, player::PlayerServices& player) {
+  const model::TDiv split(parameter, ',', model::TDiv::kExpandAll, s_.expander);
+  const model::TArrStr& f = split.Fields();
+  if (f.size() != 11) return;
+  const Recognition r = recognise(f[0], f[1], f[2], integerOr(f[9], 2), integerOr(f[10], 20));
+  if (!r.recognised) {
+    if (upperCased(f[6]) == "J") jumpByRule(f[7], f[8], "4", s_.jumps, player);
+    return;
+  }
+  const std::string action = upperCased(f[3]);
+  if (action == "N") return;
+  if (action == "J") {
+    jumpByRule(f[4], f[5], "4", s_.jumps, player);
+    return;
+  }
+  if (r.window) {
+    if (s_.mainWindow) s_.windows.forceForeground(*s_.mainWindow, false);
+    s_.windows.forceForeground(*r.window, true);
+  }
+  const int x = r.match.x + integerOr(f[4], halfRoundedToEven(r.match.width));
+  const int y = r.match.y + integerOr(f[5], halfRoundedToEven(r.match.height));
+  if (s_.mouseAction) s_.mouseAction(f[3], x, y);
+}
+
+std::function<void(std::string_view, int, int)> mouseActionOf(ops::MouseExecutor& mouse) {
+  return [&mouse](std::string_view action, int x, int y) { mouse.act(action, x, y); };
+}
+
+void registerImageStep(ops::ExecutorRegistry& registry, ImageRecogniser& recogniser) {
+  registry.add(cp932::sj("画認識"), [&recogniser](player::StepContext& context) {
+    recogniser.runStep(context.step.parameter, context.player);
+    return player::StepOutcome::Continue;
+  });
+}
+
+}  // namespace quillon::recognition

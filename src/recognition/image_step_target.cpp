@@ -1,0 +1,60 @@
+#include "recognition/image_step_target.h"
+
+#include <algorithm>
+#include <string>
+
+#include "recognition/image_step_actions.h"
+#include "recognition/template_match_images.h"
+#include "targeting/window_match.h"
+
+namespace quillon::recognition {
+namespace {
+
+// Blanks and control characters at both ends removed.
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+TargetCapture captureTarget(std::string_view kind, std::string_view text,
+                            platform::Screen& screen, platform::Windows& windows) {
+  const std::string upper = upperCased(kind);
+  TargetCapture target;
+  if (upper != "T" && upper != "C" && upper != "TC") {
+    target.captured = true;
+    if (auto image = screen.captureScreen()) target.pixels = captureToMat(*image);
+    return target;
+  }
+  std::optional<std::string> title, className;
+  if (upper == "T") {
+    title = std::string(text);
+  } else if (upper == "C") {
+    className = std::string(text);
+  } else {
+    const std::string_view whole = trimmed(text);
+    const std::size_t first = whole.find(';');
+    if (first == std::string_view::npos) {
+      title = className = std::string(whole);
+    } else {
+      title = std::string(whole.substr(0, first));
+      const std::string_view rest = whole.substr(first + 1);
+      className = std::string(rest.substr(0, rest.find(';')));
+    }
+  }
+  const auto window = targeting::findWindow(windows.topLevelWindows(), title, className);
+  if (!window || window->minimized) return target;
+  const auto image = screen.captureWindow(window->id, false);
+  if (!image) return target;
+  target.captured = true;
+  target.pixels = captureToMat(*image);
+  // The capture is cut to the screen, so it starts where the frame enters it.
+  target.left = std::max(window->left, 0);
+  target.top = std::max(window->top, 0);
+  target.window = window->id;
+  return target;
+}
+
+}  // namespace quillon::recognition

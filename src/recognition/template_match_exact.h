@@ -1,0 +1,20 @@
+#pragma once
+// The exact correlation and window sums at single positions, in integers.
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+
+#include "recognition/template_match_model.h"
+
+namespace quillon::recognition {
+
+struct ExactPosition {
+  WindowSums sums;
+  std::int64_t correlation = 0;  // sum of capture value times template value
+};
+
+// `capture` and `templ` are 8-bit, three channels; the template must fit at
+// (x, y).
+ExactPosition exactAt(const cv::Mat& capture, const cv::Mat& templ, int x, int y);
+
+}  // namespace quillon::recognition

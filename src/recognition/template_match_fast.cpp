@@ -1,0 +1,465 @@
+#include "recognition/template_match_fast.h"
+
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "recognition/template_match_bounds.h"
+#include "recognition/template_match_exact.h"
+#include "recognition/template_match_exhaustive.h"
+#include "recognition/template_match_model.h"
+#include "recognition/template_match_replay.h"
+
+namespace quillon::recognition {
+namespace {
+
+// The highest value that a raw value of -90 or less allows.
+constexpr double kVeryLowValue = -0.905;
+
+// The matcher correlates each tile by float Fourier transforms. The largest
+// error of its correlation measured against the exact one, over real and
+// synthetic screens and templates of 8x8 to 400x300 pixels, is about
+// float epsilon x |capture area of the tile| x |template| (2-norms); the
+// allowance is eight times that.
+constexpr double kErrorFactor = 8;
+constexpr double kFloatUnit = 1.0 / (1 << 24);
+// Smaller maps are matched plainly: the scan would cost about as much.
+constexpr int kSmallMap = 40000;
+// Candidates correlated exactly after each bound, by best bound and by best
+// estimate.
+constexpr std::size_t kTopCount = 16;
+// Byte products worth correlating exactly rather than refining the bounds
+// with a finer cut; and beyond which whole tiles are replayed instead.
+constexpr double kDirectWork = 3e7;
+constexpr double kExactBudget = 2.5e8;
+// With contenders in more of the tiles than this share, the plain search is
+// cheaper than replaying them one by one.
+constexpr double kReplayShare = 0.6;
+// Blocks of the finest cut are at least this many pixels on a side.
+constexpr int kFinestBlock = 4;
+
+std::uint64_t hashOf(const cv::Mat& templ) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < templ.rows; ++y) {
+    const std::uint8_t* row = templ.ptr<std::uint8_t>(y);
+    for (std::size_t i = 0; i < templ.cols * templ.elemSize(); ++i) {
+      h = (h ^ row[i]) * 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+// The raw value the degenerate test reads from the minimum, whatever the method.
+int minimumRaw(double value) { return static_cast<int>(100 * value + 0.5); }
+
+bool before(cv::Point a, cv::Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+
+// What the value at a position depends on besides the correlation: the
+// denominator, and the window's square sum (squared difference) or the sum
+// of its mean terms (correlation coefficient).
+struct Denominator {
+  double t = 0;
+  double offset = 0;
+};
+
+Denominator denominatorOf(const TemplateStatistics& stats, const WindowSums& sums) {
+  const PositionNormaliser n = normaliserOf(stats, sums);
+  if (stats.method == MatchMethod::SquaredDifference) return {n.t, n.windowSquareSum};
+  return {n.t, n.meanTerm[0] + n.meanTerm[1] + n.meanTerm[2]};
+}
+
+PositionNormaliser normaliserFrom(const Denominator& d) {
+  PositionNormaliser n;
+  n.t = d.t;
+  n.windowSquareSum = d.offset;
+  n.meanTerm = {d.offset, 0, 0};
+  return n;
+}
+
+// The goodness (the value, or minus it for squared difference) of the
+// matcher's value, as a range and as a point estimate.
+struct Goodness {
+  double low = 0, high = 0, estimate = 0;
+};
+
+class Scorer {
+ public:
+  Scorer(const TemplateStatistics& stats) : stats_(stats) {
+    squared_ = stats.method == MatchMethod::SquaredDifference;
+    centred_ = stats.method == MatchMethod::CorrelationCoefficient;
+    // For the whole window, the correlation is at most |window| |template|,
+    // and t is |window| times the template's norm.
+    wholeRatio_ = std::sqrt(stats.squareSum) / std::max(stats.norm, 1e-300) * (1 + 1e-12);
+  }
+
+  // From a bound centre +- spread of the blocks' sum (the correlation, or the
+  // coefficient's numerator) and the matcher's error allowance.
+  Goodness fromBound(const Denominator& d, double centre, double spread, double error) const {
+    double low = centre - spread, high = centre + spread;
+    if (centred_) {
+      centre += d.offset;
+      low += d.offset;
+      high += d.offset;
+    } else {
+      // Products of non-negative values, at most |window| |template|.
+      const double whole = d.t * wholeRatio_ + 1;
+      low = std::max(low, 0.);
+      high = std::min(high, whole);
+      centre = std::clamp(centre, low, high);
+    }
+    Goodness g = fromCorrelation(d, low, high, error);
+    const PositionNormaliser n = normaliserFrom(d);
+    const double v = similarityOf(stats_, n, centre);
+    g.estimate = squared_ ? -v : v;
+    return g;
+  }
+
+  Goodness fromCorrelation(const Denominator& d, double low, double high, double error) const {
+    error += kFloatUnit * std::max(std::fabs(low), std::fabs(high));
+    const ValueRange r = similarityRange(stats_, normaliserFrom(d), low - error, high + error);
+    Goodness g;
+    g.low = squared_ ? -r.high : r.low;
+    g.high = squared_ ? -r.low : r.high;
+    g.estimate = (g.low + g.high) / 2;
+    return g;
+  }
+
+  bool squared() const { return squared_; }
+
+ private:
+  const TemplateStatistics& stats_;
+  bool squared_ = false, centred_ = false;
+  double wholeRatio_ = 1;
+};
+
+struct Ranked {
+  double key;
+  cv::Point at;
+};
+
+// Keeps the best few by key, best first; the earlier position among equals.
+void keepTop(std::vector<Ranked>& top, double key, cv::Point at) {
+  if (top.size() == kTopCount && key <= top.back().key) return;
+  auto place = std::upper_bound(top.begin(), top.end(), key,
+                                [](double k, const Ranked& r) { return k > r.key; });
+  top.insert(place, Ranked{key, at});
+  if (top.size() > kTopCount) top.pop_back();
+}
+
+// A position still in the running, with its denominator and best bound.
+struct Survivor {
+  cv::Point at;
+  Denominator d;
+  double high;  // of the goodness
+  double low;   // of the value, for the degenerate test
+};
+
+}  // namespace
+
+struct TemplateSearch::Scratch {
+  std::vector<float> bound;
+  std::vector<Denominator> denominators;
+  std::vector<std::uint8_t> evaluated;
+  BlockMaps maps[4];
+};
+
+TemplateSearch::TemplateSearch() : scratch_(std::make_unique<Scratch>()) {}
+TemplateSearch::~TemplateSearch() = default;
+
+MatchFacts TemplateSearch::exhaustive(const cv::Mat& capture, const cv::Mat& templ,
+                                      MatchMethod method) {
+  report_.exhaustive = true;
+  return factsOf(method, exhaustiveExtremes(capture, templ, method));
+}
+
+MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
+                                  MatchMethod method) {
+  report_ = {};
+  const TemplateStatistics stats = templateStatistics(templ, method);
+  if (stats.allOnes) return factsOf(method, MatchExtremes{1, 1, 0, 0, 0, 0});
+  const cv::Size map(capture.cols - templ.cols + 1, capture.rows - templ.rows + 1);
+  if (map.area() < kSmallMap) return exhaustive(capture, templ, method);
+
+  TileReplay replay(capture, templ, matcherMethodNumber(method));
+  report_.tileCount = replay.tileCount();
+  const Scorer scorer(stats);
+  const bool squared = scorer.squared();
+
+  // The matcher's error allowance per tile, from the energy of the capture
+  // area its transform reads.
+  std::vector<double> tileError(static_cast<std::size_t>(replay.tileCount()));
+  const double templateNorm = std::sqrt(stats.squareSum);
+  for (int i = 0; i < replay.tileCount(); ++i) {
+    const cv::Rect area = replay.tileArea(i);
+    const cv::Rect read(area.x, area.y, area.width + templ.cols - 1, area.height + templ.rows - 1);
+    tileError[static_cast<std::size_t>(i)] =
+        kErrorFactor * FLT_EPSILON * cv::norm(capture(read), cv::NORM_L2) * templateNorm + 1;
+  }
+  auto errorAt = [&](cv::Point p) {
+    return tileError[static_cast<std::size_t>(replay.tileOf(p.x, p.y))];
+  };
+
+  // Exact correlations give the matcher's value within its error.
+  Scratch& scratch = *scratch_;
+  const std::size_t positions = static_cast<std::size_t>(map.area());
+  if (scratch.evaluated.size() < positions) scratch.evaluated.resize(positions);
+  std::fill_n(scratch.evaluated.begin(), positions, std::uint8_t{0});
+  cv::Mat evaluated(map, CV_8U, scratch.evaluated.data());
+  struct Known {
+    cv::Point at;
+    Goodness g;
+  };
+  std::vector<Known> known;
+  double floor = -std::numeric_limits<double>::infinity();  // goodness certainly reached
+  auto exactGoodness = [&](cv::Point p) {
+    const ExactPosition e = exactAt(capture, templ, p.x, p.y);
+    ++report_.exactPositions;
+    const double c = static_cast<double>(e.correlation);
+    return scorer.fromCorrelation(denominatorOf(stats, e.sums), c, c, errorAt(p));
+  };
+  auto evaluate = [&](cv::Point p) {
+    if (evaluated.at<std::uint8_t>(p)) return;
+    evaluated.at<std::uint8_t>(p) = 1;
+    const Goodness g = exactGoodness(p);
+    known.push_back({p, g});
+    floor = std::max(floor, g.low);
+  };
+
+  const std::uint64_t hash = hashOf(templ);
+  if (last_ && last_->templateHash == hash && last_->templateSize == templ.size() &&
+      last_->captureSize == capture.size()) {
+    evaluate(last_->at);
+  }
+
+  // The coarse cut bounds every position.
+  const cv::Size coarse(std::max(1, templ.cols / 5), std::max(1, templ.rows / 5));
+  const BlockBound level1(capture, templ, stats, coarse, scratch.maps[0]);
+  if (scratch.bound.size() < positions) scratch.bound.resize(positions);
+  if (scratch.denominators.size() < positions) scratch.denominators.resize(positions);
+  cv::Mat bound(map, CV_32F, scratch.bound.data());
+  std::vector<Denominator>& denominators = scratch.denominators;
+  std::mutex merge;
+  std::vector<Ranked> topBound, topEstimate;
+  bool someBelowOne = false;
+  std::vector<Survivor> maybeVeryLow;
+  cv::parallel_for_(cv::Range(0, map.height), [&](const cv::Range& rows) {
+    std::vector<Ranked> myBound, myEstimate;
+    bool myBelowOne = false;
+    std::vector<Survivor> myVeryLow;
+    const int W = capture.cols, w = templ.cols, h = templ.rows;
+    // Sums down each column over the template's height, for the window sums.
+    std::vector<std::int64_t> colSum(static_cast<std::size_t>(W) * 3, 0);
+    std::vector<std::int64_t> colSquares(static_cast<std::size_t>(W), 0);
+    auto addRow = [&](int y, std::int64_t sign) {
+      const std::uint8_t* p = capture.ptr<std::uint8_t>(y);
+      for (int x = 0; x < W; ++x) {
+        std::int64_t q = 0;
+        for (int c = 0; c < 3; ++c) {
+          const std::int64_t v = p[x * 3 + c];
+          colSum[static_cast<std::size_t>(x) * 3 + c] += sign * v;
+          q += v * v;
+        }
+        colSquares[static_cast<std::size_t>(x)] += sign * q;
+      }
+    };
+    for (int y = rows.start; y < rows.start + h; ++y) addRow(y, 1);
+    std::vector<float> centre(static_cast<std::size_t>(map.width));
+    std::vector<float> spread(static_cast<std::size_t>(map.width));
+    for (int y = rows.start; y < rows.end; ++y) {
+      if (y > rows.start) {
+        addRow(y - 1, -1);
+        addRow(y + h - 1, 1);
+      }
+      level1.row(y, map.width, centre.data(), spread.data());
+      WindowSums sums;
+      for (int x = 0; x < w; ++x) {
+        for (int c = 0; c < 3; ++c) sums.sum[c] += colSum[static_cast<std::size_t>(x) * 3 + c];
+        sums.squareSum += colSquares[static_cast<std::size_t>(x)];
+      }
+      float* boundRow = bound.ptr<float>(y);
+      for (int x = 0; x < map.width; ++x) {
+        const cv::Point p(x, y);
+        const Denominator d = denominatorOf(stats, sums);
+        denominators[static_cast<std::size_t>(y) * map.width + x] = d;
+        const Goodness g = scorer.fromBound(d, centre[static_cast<std::size_t>(x)],
+                                            spread[static_cast<std::size_t>(x)], errorAt(p));
+        boundRow[x] = static_cast<float>(g.high);
+        keepTop(myBound, g.high, p);
+        keepTop(myEstimate, g.estimate, p);
+        if (!squared) {
+          if (g.high < 1) myBelowOne = true;
+          if (g.low <= kVeryLowValue) myVeryLow.push_back({p, d, g.high, g.low});
+        }
+        if (x + 1 < map.width) {
+          for (int c = 0; c < 3; ++c) {
+            sums.sum[c] += colSum[static_cast<std::size_t>(x + w) * 3 + c] -
+                           colSum[static_cast<std::size_t>(x) * 3 + c];
+          }
+          sums.squareSum += colSquares[static_cast<std::size_t>(x + w)] -
+                            colSquares[static_cast<std::size_t>(x)];
+        }
+      }
+    }
+    std::lock_guard lock(merge);
+    for (const Ranked& r : myBound) keepTop(topBound, r.key, r.at);
+    for (const Ranked& r : myEstimate) keepTop(topEstimate, r.key, r.at);
+    someBelowOne = someBelowOne || myBelowOne;
+    maybeVeryLow.insert(maybeVeryLow.end(), myVeryLow.begin(), myVeryLow.end());
+  });
+  for (const Ranked& r : topEstimate) evaluate(r.at);
+  for (const Ranked& r : topBound) evaluate(r.at);
+
+  std::vector<Survivor> survivors;
+  for (int y = 0; y < map.height; ++y) {
+    const float* b = bound.ptr<float>(y);
+    const std::uint8_t* done = evaluated.ptr<std::uint8_t>(y);
+    for (int x = 0; x < map.width; ++x) {
+      if (b[x] >= floor && !done[x]) {
+        survivors.push_back(
+            {{x, y}, denominators[static_cast<std::size_t>(y) * map.width + x], b[x], 0});
+      }
+    }
+  }
+
+  // Finer cuts while correlating the survivors exactly would cost much more.
+  const double perPosition = 3.0 * templ.cols * templ.rows;
+  std::vector<std::unique_ptr<BlockBound>> finer;
+  cv::Size side = level1.block();
+  while (static_cast<double>(survivors.size() + maybeVeryLow.size()) * perPosition > kDirectWork) {
+    const cv::Size next(std::max(kFinestBlock, side.width / 3),
+                        std::max(kFinestBlock, side.height / 3));
+    if (next.area() >= side.area() || next.area() < kFinestBlock * kFinestBlock) break;
+    if (finer.size() + 1 >= std::size(scratch.maps)) break;
+    finer.push_back(
+        std::make_unique<BlockBound>(capture, templ, stats, next, scratch.maps[finer.size() + 1]));
+    const BlockBound& level = *finer.back();
+    side = level.block();
+    std::vector<Ranked> top;
+    auto refine = [&](Survivor& s) {
+      const auto [c, sp] = level.at(s.at.x, s.at.y);
+      const Goodness g = scorer.fromBound(s.d, c, sp, errorAt(s.at));
+      s.high = std::min(s.high, g.high);
+      s.low = std::max(s.low, squared ? -g.high : g.low);
+      return g;
+    };
+    for (Survivor& s : survivors) keepTop(top, refine(s).estimate, s.at);
+    for (const Ranked& r : top) evaluate(r.at);
+    std::erase_if(survivors, [&](const Survivor& s) {
+      return s.high < floor || evaluated.at<std::uint8_t>(s.at);
+    });
+    for (Survivor& s : maybeVeryLow) refine(s);
+    std::erase_if(maybeVeryLow, [&](const Survivor& s) { return s.low > kVeryLowValue; });
+  }
+
+  std::vector<cv::Point> contenders;
+  const bool replayAll = static_cast<double>(survivors.size()) * perPosition > kExactBudget;
+  if (replayAll) {
+    for (const Survivor& s : survivors) contenders.push_back(s.at);
+  } else {
+    std::sort(survivors.begin(), survivors.end(), [](const Survivor& a, const Survivor& b) {
+      return a.high != b.high ? a.high > b.high : before(a.at, b.at);
+    });
+    for (const Survivor& s : survivors) {
+      if (s.high < floor) break;
+      evaluate(s.at);
+    }
+  }
+  for (const Known& k : known) {
+    if (k.g.high >= floor) contenders.push_back(k.at);
+  }
+
+  auto tooManyTiles = [&](const std::vector<cv::Point>& points) {
+    std::set<int> tiles;
+    for (cv::Point p : points) tiles.insert(replay.tileOf(p.x, p.y));
+    return static_cast<double>(tiles.size()) > kReplayShare * replay.tileCount();
+  };
+  auto finish = [&](MatchFacts facts) {
+    report_.tilesReplayed = replay.tilesReplayed();
+    last_ = LastFound{hash, templ.size(), capture.size(), {facts.x, facts.y}};
+    return facts;
+  };
+
+  // The winner: its position and its value, exact or as a range.
+  cv::Point at;
+  double low = 0, high = 0;
+  bool exact = false;
+  if (contenders.size() == 1 && !replayAll) {
+    const Known& k = *std::find_if(known.begin(), known.end(),
+                                   [&](const Known& c) { return c.at == contenders[0]; });
+    at = k.at;
+    low = squared ? -k.g.high : k.g.low;
+    high = squared ? -k.g.low : k.g.high;
+  } else {
+    if (tooManyTiles(contenders)) return exhaustive(capture, templ, method);
+    double best = -std::numeric_limits<double>::infinity();
+    for (cv::Point p : contenders) {
+      const double v = replay.valueAt(p.x, p.y);
+      const double g = squared ? -v : v;
+      if (g > best || (g == best && before(p, at))) {
+        best = g;
+        at = p;
+      }
+    }
+    low = high = squared ? -best : best;
+    exact = true;
+  }
+  auto makeExact = [&] {
+    if (exact) return;
+    low = high = replay.valueAt(at.x, at.y);
+    exact = true;
+  };
+  if (rawValue(method, low) != rawValue(method, high)) makeExact();
+  // The blank-comparison test needs the whole map's minimum.
+  if (at == cv::Point(0, 0)) return exhaustive(capture, templ, method);
+
+  MatchFacts facts{at.x, at.y, low, false};
+  if (squared) {
+    // The minimum is the winner; all values are at most 1, so a minimum of 1
+    // makes a map of ones.
+    if (high >= 1) {
+      makeExact();
+      facts.degenerate = low == 1;
+    }
+    facts.value = low;
+    return finish(facts);
+  }
+  if (high < 1) return finish(facts);  // the maximum is not 1
+  // A maximum of 1: the map is degenerate if all values are 1, or if the
+  // minimum's raw value is -90 or less.
+  for (const Known& k : known) someBelowOne = someBelowOne || k.g.high < 1;
+  if (!someBelowOne) return exhaustive(capture, templ, method);
+  bool veryLow = false;
+  std::vector<cv::Point> unsure;
+  if (static_cast<double>(maybeVeryLow.size()) * perPosition > kExactBudget) {
+    for (const Survivor& s : maybeVeryLow) unsure.push_back(s.at);
+  } else {
+    for (const Survivor& s : maybeVeryLow) {
+      const Goodness g = exactGoodness(s.at);
+      if (minimumRaw(g.high) <= -90) {
+        veryLow = true;
+      } else if (minimumRaw(g.low) <= -90) {
+        unsure.push_back(s.at);
+      }
+    }
+  }
+  if (!veryLow && !unsure.empty()) {
+    if (tooManyTiles(unsure)) return exhaustive(capture, templ, method);
+    for (cv::Point p : unsure) veryLow = veryLow || minimumRaw(replay.valueAt(p.x, p.y)) <= -90;
+  }
+  if (veryLow) {
+    makeExact();
+    facts.degenerate = high == 1;
+  }
+  facts.value = low;
+  return finish(facts);
+}
+
+}  // namespace quillon::recognition

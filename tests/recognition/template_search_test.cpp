@@ -1,0 +1,120 @@
+// The fast search must report what the plain search reports: the same
+// location, the same raw value and the same degenerate verdict.
+#include "recognition/template_match_fast.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include <string>
+#include <vector>
+
+#include "recognition/template_match_exhaustive.h"
+#include "recognition/template_match_replay.h"
+#include "recognition/synthetic_desktop.h"
+
+namespace quillon::recognition {
+namespace {
+
+using M = MatchMethod;
+
+struct Scene {
+  std::string name;
+  cv::Mat screen;
+  cv::Mat templ;
+};
+
+cv::Mat withNoise(const cv::Mat& image, double sigma, unsigned seed) {
+  cv::Mat noise(image.size(), CV_16SC3);
+  cv::theRNG().state = seed;
+  cv::randn(noise, 0, sigma);
+  cv::Mat wide, out;
+  image.convertTo(wide, CV_16SC3);
+  wide += noise;
+  wide.convertTo(out, CV_8UC3);
+  return out;
+}
+
+std::vector<Scene> scenes() {
+  const cv::Mat desktop = testing::syntheticDesktop();
+  std::vector<Scene> s;
+  auto cut = [&](const cv::Mat& screen, cv::Rect r) { return screen(r).clone(); };
+  // Present exactly: text, a title bar, an icon, the noisy patch.
+  s.push_back({"text", desktop, cut(desktop, {300, 200, 64, 48})});
+  s.push_back({"noise patch", desktop, cut(desktop, {690, 30, 40, 30})});
+  // Present approximately, and at the screen's edges.
+  s.push_back({"near", desktop, withNoise(cut(desktop, {300, 200, 64, 48}), 4, 1)});
+  s.push_back({"bottom right", desktop, cut(desktop, {768, 568, 32, 32})});
+  s.push_back({"top left", desktop, cut(desktop, {0, 0, 32, 32})});
+  // Repeated occurrences: the same piece twice, the later one above.
+  cv::Mat twice = desktop.clone();
+  const cv::Mat piece = cut(desktop, {690, 30, 32, 32});
+  piece.copyTo(twice(cv::Rect(100, 10, 32, 32)));
+  s.push_back({"twice", twice, piece});
+  // Flat templates: white (in every window), black (nowhere) and grey.
+  s.push_back({"white", desktop, cv::Mat(24, 24, CV_8UC3, cv::Scalar::all(250))});
+  s.push_back({"black", desktop, cv::Mat(20, 20, CV_8UC3, cv::Scalar::all(0))});
+  s.push_back({"grey", desktop, cv::Mat(16, 40, CV_8UC3, cv::Scalar(128, 128, 128))});
+  // Absent: a pattern the desktop does not hold; and one present inverted.
+  cv::Mat absent(50, 70, CV_8UC3);
+  cv::theRNG().state = 5;
+  cv::randu(absent, 0, 256);
+  cv::GaussianBlur(absent, absent, {7, 7}, 3);
+  s.push_back({"absent", desktop, absent});
+  cv::Mat inverted = desktop.clone();
+  const cv::Mat icon = cut(desktop, {690, 30, 30, 30});
+  cv::Mat negative = cv::Scalar::all(255) - icon;
+  negative.copyTo(inverted(cv::Rect(40, 400, 30, 30)));
+  s.push_back({"inverted copy", inverted, icon});
+  return s;
+}
+
+TEST(TemplateSearch, ReportsWhatThePlainSearchReports) {
+  TemplateSearch search;
+  for (const Scene& scene : scenes()) {
+    for (M method : {M::SquaredDifference, M::Correlation, M::CorrelationCoefficient}) {
+      const MatchFacts plain = factsOf(method, exhaustiveExtremes(scene.screen, scene.templ, method));
+      // Twice: the second search starts from the first one's location.
+      for (int round = 0; round < 2; ++round) {
+        const MatchFacts fast = search.search(scene.screen, scene.templ, method);
+        const std::string what = scene.name + " method " + std::to_string(static_cast<int>(method)) +
+                                 " round " + std::to_string(round);
+        EXPECT_EQ(fast.x, plain.x) << what;
+        EXPECT_EQ(fast.y, plain.y) << what;
+        EXPECT_EQ(rawValue(method, fast.value), rawValue(method, plain.value)) << what;
+        EXPECT_EQ(fast.degenerate, plain.degenerate) << what;
+      }
+    }
+  }
+}
+
+TEST(TemplateSearch, PresentTemplateIsSettledWithoutThePlainSearch) {
+  const cv::Mat desktop = testing::syntheticDesktop();
+  const cv::Mat templ = desktop(cv::Rect(300, 200, 64, 48)).clone();
+  TemplateSearch search;
+  const MatchFacts fast = search.search(desktop, templ, M::Correlation);
+  EXPECT_EQ(fast.x, 300);
+  EXPECT_EQ(fast.y, 200);
+  EXPECT_FALSE(search.lastReport().exhaustive);
+  EXPECT_LT(search.lastReport().tilesReplayed, search.lastReport().tileCount);
+}
+
+TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
+  const cv::Mat desktop = testing::syntheticDesktop();
+  const cv::Mat templ = desktop(cv::Rect(300, 200, 40, 30)).clone();
+  for (int method : {1, 3, 5}) {
+    cv::Mat full;
+    cv::matchTemplate(desktop, templ, full, method);
+    TileReplay replay(desktop, templ, method);
+    ASSERT_GT(replay.tileCount(), 4);  // inner and edge tiles both
+    for (int tile = 0; tile < replay.tileCount(); ++tile) {
+      const cv::Rect area = replay.tileArea(tile);
+      for (cv::Point p : {area.tl(), cv::Point(area.br().x - 1, area.br().y - 1),
+                          cv::Point(area.x + area.width / 2, area.y + area.height / 3)}) {
+        EXPECT_EQ(replay.valueAt(p.x, p.y), full.at<float>(p)) << method << " " << p;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillon::recognition
