@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/x11_windows.h"
 #include "x11/desktop_support.h"
+// After GoogleTest (in desktop_support.h): Xlib defines None as a macro.
+#include "platform/x11/x11_windows.h"
 
 namespace quillon::desktop_test {
 

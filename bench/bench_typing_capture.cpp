@@ -1,0 +1,258 @@
+// Typing and capture speed on a real desktop, beside the plain tools:
+//  - typing: a 1,000-character ASCII text and a 200-character Japanese text
+//    through the key string sender and the XTest input, all pauses 0, beside
+//    `xdotool type --delay 0`, in characters per second, timed until a
+//    terminal has received every byte (or its last byte, when characters
+//    are lost on the way), with whether the text arrived unchanged;
+//  - capture: the whole screen through X11Screen beside a plain XGetImage of
+//    the root window, median milliseconds.
+// It types and moves nothing on a person's desktop: unless it runs on the test
+// desktop it starts itself inside tests/e2e/with-desktop.
+//   bench_typing_capture           5 runs of each text, 30 captures
+//   bench_typing_capture --quick   1 run, 5 captures, for a smoke run
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "model/macro_settings.h"
+#include "ops/key_string_sender.h"
+#include "platform/cp932.h"
+#include "platform/sim/sim_clipboard.h"
+#include "platform/sim/sim_system.h"
+#include "platform/sim/virtual_clock.h"
+// Last: these bring in Xlib, whose macros clash with names of the core.
+#include "e2e/e2e_support.h"
+#include "platform/x11/x11_input.h"
+#include "platform/x11/x11_screen.h"
+
+namespace {
+
+using namespace quillon;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using desktop_test::Child;
+using desktop_test::TypingSink;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Printable ASCII that both tools type as it is: no character of the key
+// string notation (+ ^ % ~ braces, parentheses, grave accent).
+std::string asciiText(std::size_t length) {
+  static const std::string alphabet =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:-/!?@#$&*=_<>[]|'\"";
+  std::string text;
+  unsigned state = 12345;
+  while (text.size() < length) {
+    state = state * 1103515245u + 12345u;
+    text += alphabet[(state >> 16) % alphabet.size()];
+  }
+  return text;
+}
+
+// Ordinary Japanese prose (kanji, hiragana, katakana, full-width and
+// half-width signs), `length` characters, UTF-8.
+std::string japaneseText(std::size_t length) {
+  static const std::u32string prose =
+      U"今日は良い天気ですね。明日の会議は午後三時から始まります。資料を準備して、"
+      U"ｶﾀｶﾅの確認もお願いします。ファイルを保存したら、①の手順に戻ってください～";
+  std::u32string text;
+  while (text.size() < length) text += prose;
+  text.resize(length);
+  std::string utf8;
+  for (const char32_t c : text) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | (c >> 12));
+      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+std::size_t distinctCharacters(const std::string& utf8) {
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    seen.insert(utf8.substr(i, length));
+    i += length;
+  }
+  return seen.size();
+}
+
+std::size_t characterCount(std::string_view utf8) {
+  return static_cast<std::size_t>(std::ranges::count_if(
+      utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+struct Typing {
+  const char* name;
+  std::string utf8;
+  std::size_t characters;
+};
+
+struct Typed {
+  double ms = 0;               // from the first key until the last byte arrived
+  bool exact = false;          // the whole text arrived unchanged
+  std::size_t characters = 0;  // characters that arrived
+};
+
+// Types the text into the sink and waits until all of it has arrived, or
+// until nothing has come for a while (a tool that loses characters).
+template <class Type>
+Typed timeTyping(TypingSink& sink, const std::string& utf8, Type&& type) {
+  const std::size_t before = sink.size(), expected = before + utf8.size();
+  const auto start = Clock::now();
+  type();
+  auto lastGrowth = Clock::now();
+  std::size_t size = sink.size();
+  while (size < expected && Clock::now() - lastGrowth < 1s) {
+    std::this_thread::sleep_for(1ms);
+    if (const std::size_t now = sink.size(); now != size) {
+      size = now;
+      lastGrowth = Clock::now();
+    }
+  }
+  const std::string received = sink.received().substr(std::min(before, sink.size()));
+  return {std::chrono::duration<double, std::milli>(lastGrowth - start).count(), received == utf8,
+          characterCount(received)};
+}
+
+int relaunchOnTestDesktop(char** argv) {
+  const char* testDesktop = std::getenv("QUILLON_TEST_DESKTOP");
+  const char* display = std::getenv("DISPLAY");
+  if (testDesktop && display && std::strcmp(testDesktop, display) == 0) return -1;
+  const char* harness = QUILLON_WITH_DESKTOP;
+  if (access(harness, X_OK) != 0) {
+    std::fprintf(stderr,
+                 "bench_typing_capture types and moves the pointer, so it runs on a desktop of "
+                 "its own:\n  tests/e2e/with-desktop %s\n",
+                 argv[0]);
+    return 2;
+  }
+  std::vector<char*> args{const_cast<char*>(harness), const_cast<char*>("/proc/self/exe")};
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) args[1] = self;
+  for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+  args.push_back(nullptr);
+  execv(harness, args.data());
+  std::perror("bench_typing_capture: cannot start tests/e2e/with-desktop");
+  return 2;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  if (const int status = relaunchOnTestDesktop(argv); status >= 0) return status;
+  const bool quick = argv[1] && std::strcmp(argv[1], "--quick") == 0;
+  const int typingRuns = quick ? 1 : 5;
+  const int captureRuns = quick ? 5 : 30;
+
+  auto connection = desktop_test::X11Connection::open();
+  auto input = platform::X11Input::create(desktop_test::X11Connection::open());
+  if (!connection || !input) {
+    std::fprintf(stderr, "bench_typing_capture: no display with XTest and XKB\n");
+    return 1;
+  }
+  TypingSink sink(connection);
+  if (!sink.ready()) {
+    std::fprintf(stderr,
+                 "bench_typing_capture: the terminal that receives the text did not come up\n");
+    return 1;
+  }
+
+  model::MacroSettings settings;
+  settings.keyPressLength = 0;
+  platform::sim::VirtualClock clock;  // every pause is 0; nothing waits on it
+  platform::sim::SimClipboard clipboard;
+  platform::sim::SimSystem system;
+  ops::KeyStringSender sender(*input, clock, clipboard, system, settings);
+
+  const Typing texts[] = {{"ASCII", asciiText(1000), 1000}, {"Japanese", japaneseText(200), 200}};
+  bool failed = false;
+  for (const Typing& text : texts) {
+    const std::string cp932 = cp932::sj(text.utf8);
+    std::vector<Typed> ours, xdotool;
+    for (int run = 0; run < typingRuns; ++run) {
+      ours.push_back(timeTyping(sink, text.utf8, [&] { sender.send(cp932, 0); }));
+      xdotool.push_back(timeTyping(sink, text.utf8, [&] {
+        Child tool({"xdotool", "type", "--delay", "0", "--", text.utf8}, {"LC_ALL=C.UTF-8"});
+        tool.exits(60s);
+      }));
+    }
+    // Characters per second until the last byte arrived, median of the runs,
+    // and how many runs arrived unchanged.
+    const auto summary = [&](const std::vector<Typed>& runs, int& exactRuns) {
+      std::vector<double> rates;
+      exactRuns = 0;
+      for (const Typed& t : runs) {
+        rates.push_back(static_cast<double>(text.characters) / (t.ms / 1000.0));
+        exactRuns += t.exact ? 1 : 0;
+      }
+      return median(rates);
+    };
+    int oursExact = 0, toolExact = 0;
+    const double oursRate = summary(ours, oursExact), toolRate = summary(xdotool, toolExact);
+    failed = failed || oursExact != typingRuns;
+    std::printf("typing %s, %zu characters (%zu different), median of %d runs:\n", text.name,
+                text.characters, distinctCharacters(text.utf8), typingRuns);
+    std::printf("  key string sender  %7.0f chars/s, %d of %d runs arrived unchanged\n", oursRate,
+                oursExact, typingRuns);
+    std::printf("  xdotool --delay 0  %7.0f chars/s, %d of %d runs arrived unchanged", toolRate,
+                toolExact, typingRuns);
+    if (toolExact != typingRuns) {
+      std::printf(" (last run: %zu of %zu characters)", xdotool.back().characters, text.characters);
+    }
+    std::printf("\n  ratio %.2f\n", oursRate / toolRate);
+  }
+
+  platform::X11Screen screen(connection);
+  const auto size = screen.screenSize();
+  if (!size) {
+    std::fprintf(stderr, "bench_typing_capture: no screen size\n");
+    return 1;
+  }
+  Display* display = connection->display();
+  std::vector<double> ours, plain;
+  screen.captureScreen();  // the shared memory segment is made on first use
+  for (int run = 0; run < captureRuns; ++run) {
+    auto start = Clock::now();
+    const auto image = screen.captureScreen();
+    ours.push_back(millisecondsSince(start));
+    failed = failed || !image;
+    start = Clock::now();
+    XImage* raw = XGetImage(display, connection->root(), 0, 0, static_cast<unsigned>(size->width),
+                            static_cast<unsigned>(size->height), AllPlanes, ZPixmap);
+    plain.push_back(millisecondsSince(start));
+    failed = failed || !raw;
+    if (raw) XDestroyImage(raw);
+  }
+  std::printf(
+      "capture %dx%d, median of %d: X11Screen %.2f ms (%s), plain XGetImage %.2f ms, ratio %.2f\n",
+      size->width, size->height, captureRuns, median(ours),
+      screen.usesSharedMemory() ? "shared memory" : "XGetImage", median(plain),
+      median(ours) / median(plain));
+  return failed ? 1 : 0;
+}
