@@ -81,26 +81,25 @@ BlockBound::BlockBound(const cv::Mat& capture, const cv::Mat& templ,
   // Every float product and sum rounds by a unit; twice the textbook bound.
   slack_ = 2 * (2.0 * static_cast<double>(terms_.size()) + 8) * kFloatUnit * largest + 1;
 
-  // Block sums and deviation norms of the capture, zero-padded where blocks
-  // reach past it, for every block-sized rectangle the terms read.
-  cv::Mat padded;
-  cv::copyMakeBorder(capture, padded, 0, paddedH - templ.rows, 0, paddedW - templ.cols,
-                     cv::BORDER_CONSTANT, cv::Scalar::all(0));
+  // Block sums and deviation norms of the capture, zero beyond it where
+  // blocks reach past it, for every block-sized rectangle the terms read.
   const std::size_t cells = static_cast<std::size_t>(mapWidth_) * mapHeight;
   for (int c = 0; c < 3; ++c) {
     if (maps_.sums[c].size() < cells) maps_.sums[c].resize(cells);
     if (maps_.deviations[c].size() < cells) maps_.deviations[c].resize(cells);
   }
-  const int columns = padded.cols * 3;
+  const int columns = (mapWidth_ + bw - 1) * 3;  // the capture's, then zeros
+  const int captureColumns = capture.cols * 3;
   cv::parallel_for_(cv::Range(0, mapHeight), [&](const cv::Range& rows) {
     // Sums down each byte column over the block's height.
     std::vector<std::int32_t> colSum(static_cast<std::size_t>(columns), 0);
     std::vector<std::int32_t> colSquares(static_cast<std::size_t>(columns), 0);
     auto addRow = [&](int y, std::int32_t sign) {
-      const std::uint8_t* p = padded.ptr<std::uint8_t>(y);
+      if (y >= capture.rows) return;
+      const std::uint8_t* p = capture.ptr<std::uint8_t>(y);
       std::int32_t* __restrict s = colSum.data();
       std::int32_t* __restrict q = colSquares.data();
-      for (int i = 0; i < columns; ++i) {
+      for (int i = 0; i < captureColumns; ++i) {
         const std::int32_t v = p[i];
         s[i] += sign * v;
         q[i] += sign * v * v;
