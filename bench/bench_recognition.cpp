@@ -5,15 +5,14 @@
 // present approximately (noise added) and absent; selector 2, the default.
 // Both must report the same location and score. Then the colour search of
 // the whole screen. Medians in milliseconds.
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
 
@@ -56,7 +55,8 @@ platform::Image imageOf(const cv::Mat& bgr) {
 MatchResult throughBmpFile(const platform::Image& capture, const std::string& bmpPath,
                            const std::string& templatePath) {
   const auto bmp = encodeBmp(capture, 32);
-  std::ofstream(bmpPath, std::ios::binary).write(bmp->data(), static_cast<std::streamsize>(bmp->size()));
+  std::ofstream(bmpPath, std::ios::binary)
+      .write(bmp->data(), static_cast<std::streamsize>(bmp->size()));
   const cv::Mat screen = cv::imread(bmpPath, cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR);
   const cv::Mat templ = cv::imread(templatePath, cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR);
   const MatchMethod method = MatchMethod::Correlation;

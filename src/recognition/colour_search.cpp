@@ -51,7 +51,8 @@ std::optional<platform::Point> findColour(const platform::Image& image, const Co
   if (!q.colour || q.match < 0) return std::nullopt;
   // Only pixels of the picture can match: beyond it there is no colour.
   const int left = std::max(q.left, 0), top = std::max(q.top, 0);
-  const int right = std::min(q.right, image.width - 1), bottom = std::min(q.bottom, image.height - 1);
+  const int right = std::min(q.right, image.width - 1),
+            bottom = std::min(q.bottom, image.height - 1);
   const std::uint8_t b = q.colour->b, g = q.colour->g, r = q.colour->r;
   std::vector<platform::Point> all;
   int count = 0;
@@ -97,8 +98,8 @@ void ColourSteps::search(const player::StepContext& context) {
   if (q.right < q.left || q.bottom < q.top) return;
   // One picture for the whole scan, without the pointer.
   platform::Image image = s_.screen.captureScreen().value_or(platform::Image{});
-  if (image.bgra.size() != static_cast<std::size_t>(std::max(image.width, 0)) *
-                               std::max(image.height, 0) * 4) {
+  if (image.bgra.size() !=
+      static_cast<std::size_t>(std::max(image.width, 0)) * std::max(image.height, 0) * 4) {
     image = {};
   }
   q.right = std::min(q.right, std::max(image.width, 0));
@@ -136,7 +137,8 @@ void ColourSteps::get(std::string_view parameter) {
   } else {
     at = {integerOr(f[0], 0), integerOr(f[1], 0)};
   }
-  ops::ValueSinks(s_.clipboard, s_.variables).store(colourTextOf(s_.screen.pixel(at.x, at.y)), f[2]);
+  ops::ValueSinks(s_.clipboard, s_.variables)
+      .store(colourTextOf(s_.screen.pixel(at.x, at.y)), f[2]);
 }
 
 void registerColourSteps(ops::ExecutorRegistry& registry, ColourSteps& steps) {

@@ -47,8 +47,8 @@ std::string colourTextOf(const std::optional<platform::Rgb>& pixel);
 // The colour search's rectangle and what it looks for, resolved.
 struct ColourQuery {
   int left = 0, top = 0, right = 0, bottom = 0;  // inclusive
-  std::optional<platform::Rgb> colour;  // none: a text that is no colour text
-  int match = 1;                        // n-th, 0 random
+  std::optional<platform::Rgb> colour;           // none: a text that is no colour text
+  int match = 1;                                 // n-th, 0 random
 };
 
 // The pixel a query finds in `image` (whose top-left is the screen's), in

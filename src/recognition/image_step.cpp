@@ -46,8 +46,8 @@ Recognition ImageRecogniser::recognise(std::string_view path, std::string_view k
   const cv::Mat& capture = target.pixels;
   // A template larger than the picture cannot be located in it.
   if (capture.empty() || templ->cols > capture.cols || templ->rows > capture.rows) return r;
-  r.match = scoreMatch(method, level, search_.search(capture, *templ, method), templ->cols,
-                       templ->rows);
+  r.match =
+      scoreMatch(method, level, search_.search(capture, *templ, method), templ->cols, templ->rows);
   r.match.x += target.left;
   r.match.y += target.top;
   r.recognised = r.match.score >= 0 && r.match.score >= level;

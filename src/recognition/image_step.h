@@ -16,11 +16,10 @@
 // (and not -1).
 #include <functional>
 #include <map>
+#include <opencv2/core.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <opencv2/core.hpp>
 
 #include "model/field_expander.h"
 #include "ops/executor_registry.h"

@@ -19,8 +19,8 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-TargetCapture captureTarget(std::string_view kind, std::string_view text,
-                            platform::Screen& screen, platform::Windows& windows) {
+TargetCapture captureTarget(std::string_view kind, std::string_view text, platform::Screen& screen,
+                            platform::Windows& windows) {
   const std::string upper = upperCased(kind);
   TargetCapture target;
   if (upper != "T" && upper != "C" && upper != "TC") {

@@ -2,7 +2,6 @@
 // What an image recognition looks at: the whole primary screen, or one
 // top-level window found by title, class or both.
 #include <opencv2/core.hpp>
-
 #include <optional>
 #include <string_view>
 
@@ -23,7 +22,7 @@ struct TargetCapture {
 // `kind` (CP932, any case): "T" the window whose title is `text`, "C" the one
 // whose class is `text`, "TC" the one with both, written "title;class"
 // (trimmed; without ";" the whole text is both); anything else the screen.
-TargetCapture captureTarget(std::string_view kind, std::string_view text,
-                            platform::Screen& screen, platform::Windows& windows);
+TargetCapture captureTarget(std::string_view kind, std::string_view text, platform::Screen& screen,
+                            platform::Windows& windows);
 
 }  // namespace quillon::recognition

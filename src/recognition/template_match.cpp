@@ -6,9 +6,9 @@ namespace quillon::recognition {
 namespace {
 
 // Minimum raw value (thousandths of the correlation coefficient) of levels 1-30.
-constexpr std::array<int, 30> kLevelMinimum = {
-    650, 700, 750, 800, 820, 840, 860, 880, 900, 910, 920, 930, 940, 950, 960,
-    965, 970, 975, 980, 985, 990, 991, 992, 993, 994, 995, 996, 997, 998, 999};
+constexpr std::array<int, 30> kLevelMinimum = {650, 700, 750, 800, 820, 840, 860, 880, 900, 910,
+                                               920, 930, 940, 950, 960, 965, 970, 975, 980, 985,
+                                               990, 991, 992, 993, 994, 995, 996, 997, 998, 999};
 
 }  // namespace
 

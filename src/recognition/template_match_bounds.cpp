@@ -1,11 +1,11 @@
 #include "recognition/template_match_bounds.h"
 
-#include <opencv2/core/utility.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+#include "recognition/template_match_parallel.h"
 
 namespace quillon::recognition {
 namespace {
@@ -17,13 +17,13 @@ constexpr double kFloatUnit = 1.0 / (1 << 24);
 // `target`: near length / target, leaving the least padding beyond the
 // template (padding loosens the bound), then the nearest to that count.
 int blocksAlong(int length, int target) {
-  const int wanted = std::max(1, static_cast<int>(std::lround(static_cast<double>(length) /
-                                                              std::max(target, 1))));
+  const int wanted =
+      std::max(1, static_cast<int>(std::lround(static_cast<double>(length) / std::max(target, 1))));
   int best = wanted, bestPadding = length;
   for (int k = std::max(1, wanted - 1); k <= std::min(length, wanted + 1); ++k) {
     const int padding = (length + k - 1) / k * k - length;
-    if (padding < bestPadding || (padding == bestPadding && std::abs(k - wanted) <
-                                                                std::abs(best - wanted))) {
+    if (padding < bestPadding ||
+        (padding == bestPadding && std::abs(k - wanted) < std::abs(best - wanted))) {
       best = k;
       bestPadding = padding;
     }
@@ -63,7 +63,8 @@ BlockBound::BlockBound(const cv::Mat& capture, const cv::Mat& templ,
         for (int y = by * bh; y < (by + 1) * bh; ++y) {
           for (int x = bx * bw; x < (bx + 1) * bw; ++x) {
             double v = 0;  // zero beyond the template
-            if (x < templ.cols && y < templ.rows) v = templ.ptr<std::uint8_t>(y)[x * 3 + c] - centre;
+            if (x < templ.cols && y < templ.rows)
+              v = templ.ptr<std::uint8_t>(y)[x * 3 + c] - centre;
             sum += v;
             squares += v * v;
           }
@@ -90,10 +91,13 @@ BlockBound::BlockBound(const cv::Mat& capture, const cv::Mat& templ,
   }
   const int columns = (mapWidth_ + bw - 1) * 3;  // the capture's, then zeros
   const int captureColumns = capture.cols * 3;
-  cv::parallel_for_(cv::Range(0, mapHeight), [&](const cv::Range& rows) {
+  const double invSqrtN = 1 / std::sqrt(n);
+  forRowsInParallel(mapHeight, [&](const cv::Range& rows) {
     // Sums down each byte column over the block's height.
     std::vector<std::int32_t> colSum(static_cast<std::size_t>(columns), 0);
     std::vector<std::int32_t> colSquares(static_cast<std::size_t>(columns), 0);
+    std::vector<std::int32_t> boxSums(static_cast<std::size_t>(mapWidth_));
+    std::vector<std::int32_t> boxSquareSums(static_cast<std::size_t>(mapWidth_));
     auto addRow = [&](int y, std::int32_t sign) {
       if (y >= capture.rows) return;
       const std::uint8_t* p = capture.ptr<std::uint8_t>(y);
@@ -112,23 +116,33 @@ BlockBound::BlockBound(const cv::Mat& capture, const cv::Mat& templ,
         addRow(my + bh - 1, 1);
       }
       for (int c = 0; c < 3; ++c) {
-        float* sumOut = maps_.sums[c].data() + static_cast<std::size_t>(my) * mapWidth_;
-        float* devOut = maps_.deviations[c].data() + static_cast<std::size_t>(my) * mapWidth_;
-        std::int64_t sum = 0, squares = 0;
+        float* __restrict sumOut = maps_.sums[c].data() + static_cast<std::size_t>(my) * mapWidth_;
+        float* __restrict devOut =
+            maps_.deviations[c].data() + static_cast<std::size_t>(my) * mapWidth_;
+        std::int32_t* __restrict boxSum = boxSums.data();
+        std::int32_t* __restrict boxSquares = boxSquareSums.data();
+        std::int32_t sum = 0, squares = 0;
         for (int x = 0; x < bw; ++x) {
           sum += colSum[static_cast<std::size_t>(x) * 3 + c];
           squares += colSquares[static_cast<std::size_t>(x) * 3 + c];
         }
         for (int mx = 0; mx < mapWidth_; ++mx) {
-          sumOut[mx] = static_cast<float>(sum);
-          const double d = static_cast<double>(squares) - static_cast<double>(sum) * sum / n;
-          devOut[mx] = static_cast<float>(std::sqrt(std::max(d, 0.)));
+          boxSum[mx] = sum;
+          boxSquares[mx] = squares;
+          const std::size_t in = static_cast<std::size_t>(mx + bw) * 3 + c;
+          const std::size_t out = static_cast<std::size_t>(mx) * 3 + c;
           if (mx + 1 < mapWidth_) {
-            const std::size_t in = static_cast<std::size_t>(mx + bw) * 3 + c;
-            const std::size_t out = static_cast<std::size_t>(mx) * 3 + c;
             sum += colSum[in] - colSum[out];
             squares += colSquares[in] - colSquares[out];
           }
+        }
+        // Deviation norm sqrt(Q - S^2 / n) = sqrt(n Q - S^2) / sqrt(n), the
+        // difference exact in doubles.
+        for (int mx = 0; mx < mapWidth_; ++mx) {
+          const double S = boxSum[mx];
+          const double d = n * boxSquares[mx] - S * S;
+          sumOut[mx] = static_cast<float>(S);
+          devOut[mx] = static_cast<float>(std::sqrt(std::max(d, 0.)) * invSqrtN);
         }
       }
     }

@@ -5,7 +5,6 @@
 // deviations from them (Cauchy-Schwarz). Finer cuts bound more tightly and
 // cost more per position.
 #include <opencv2/core.hpp>
-
 #include <utility>
 #include <vector>
 

@@ -1,8 +1,7 @@
 #pragma once
 // The exact correlation and window sums at single positions, in integers.
-#include <opencv2/core.hpp>
-
 #include <cstdint>
+#include <opencv2/core.hpp>
 
 #include "recognition/template_match_model.h"
 

@@ -4,8 +4,7 @@
 
 namespace quillon::recognition {
 
-MatchExtremes exhaustiveExtremes(const cv::Mat& capture, const cv::Mat& templ,
-                                 MatchMethod method) {
+MatchExtremes exhaustiveExtremes(const cv::Mat& capture, const cv::Mat& templ, MatchMethod method) {
   cv::Mat values;
   cv::matchTemplate(capture, templ, values, matcherMethodNumber(method));
   MatchExtremes e;

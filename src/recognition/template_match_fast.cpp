@@ -1,8 +1,7 @@
 #include "recognition/template_match_fast.h"
 
-#include <opencv2/core/utility.hpp>
-
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -16,6 +15,7 @@
 #include "recognition/template_match_exact.h"
 #include "recognition/template_match_exhaustive.h"
 #include "recognition/template_match_model.h"
+#include "recognition/template_match_parallel.h"
 #include "recognition/template_match_replay.h"
 
 namespace quillon::recognition {
@@ -58,9 +58,13 @@ std::uint64_t hashOf(const cv::Mat& templ) {
 }
 
 // The raw value the degenerate test reads from the minimum, whatever the method.
-int minimumRaw(double value) { return static_cast<int>(100 * value + 0.5); }
+int minimumRaw(double value) {
+  return static_cast<int>(100 * value + 0.5);
+}
 
-bool before(cv::Point a, cv::Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
+bool before(cv::Point a, cv::Point b) {
+  return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
 
 // What the value at a position depends on besides the correlation: the
 // denominator, and the window's square sum (squared difference) or the sum
@@ -250,7 +254,53 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   std::vector<Ranked> topBound, topEstimate;
   bool someBelowOne = false;
   std::vector<Survivor> maybeVeryLow;
-  cv::parallel_for_(cv::Range(0, map.height), [&](const cv::Range& rows) {
+  // The first cut's bound of every position, in closed form: the value is
+  // num / t clamped to [-1, 1] (squared difference: [0, 1]), except that a
+  // numerator past 1.125 t gives 0; widened by the float rounding.
+  const bool centred = method == MatchMethod::CorrelationCoefficient;
+  const double wholeRatio = std::sqrt(stats.squareSum) / std::max(stats.norm, 1e-300) * (1 + 1e-12);
+  const double templateSum2 = stats.sum2;
+  struct QuickBound {
+    float high;  // of the goodness
+    double valueLow, valueHigh;
+    double estimate;  // of the goodness
+  };
+  auto quickBound = [&](double t, double off, double centre, double spread,
+                        double error) -> QuickBound {
+    constexpr double kRounding = 1.3e-7;
+    if (t == 0) {
+      const double fixed = squared ? 1 : 0;
+      return {static_cast<float>(squared ? -fixed : fixed), fixed, fixed, squared ? -fixed : fixed};
+    }
+    double low = centre - spread, high = centre + spread;
+    double magnitude;
+    if (centred) {
+      magnitude = std::fabs(off) + std::max(std::fabs(low), std::fabs(high));
+    } else {
+      low = std::max(low, 0.);
+      high = std::min(high, t * wholeRatio + 1);
+      centre = std::clamp(centre, low, high);
+      magnitude = high;
+    }
+    const double e = error + kFloatUnit * magnitude + 1e-9 * t;
+    if (squared) {
+      // num = |window|^2 - 2 C + |template|^2, at least 0; value min(num / t, 1).
+      const double numLow = std::max(off - 2 * (high + e) + templateSum2, 0.);
+      const double numHigh = std::max(off - 2 * (low - e) + templateSum2, 0.);
+      const double vLow = std::min(numLow / t, 1.) - kRounding;
+      const double vHigh = std::min(numHigh / t, 1.) + kRounding;
+      const double est = std::min(std::max(off - 2 * centre + templateSum2, 0.) / t, 1.);
+      return {static_cast<float>(-vLow), vLow, vHigh, -est};
+    }
+    const double nLow = low - e, nHigh = high + e;
+    double vHigh = std::min(nHigh / t, 1.), vLow = std::max(nLow / t, -1.);
+    if (nLow <= -1.125 * t) vHigh = std::max(vHigh, 0.);
+    if (nHigh >= 1.125 * t) vLow = std::min(vLow, 0.);
+    vHigh += kRounding;
+    vLow -= kRounding;
+    return {static_cast<float>(vHigh), vLow, vHigh, std::clamp(centre / t, -1., 1.)};
+  };
+  forRowsInParallel(map.height, [&](const cv::Range& rows) {
     std::vector<Ranked> myBound, myEstimate;
     bool myBelowOne = false;
     std::vector<Survivor> myVeryLow;
@@ -271,40 +321,71 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
       }
     };
     for (int y = rows.start; y < rows.start + h; ++y) addRow(y, 1);
-    std::vector<float> centre(static_cast<std::size_t>(map.width));
-    std::vector<float> spread(static_cast<std::size_t>(map.width));
+    const std::size_t mw = static_cast<std::size_t>(map.width);
+    std::vector<float> centre(mw), spread(mw);
+    std::vector<double> squareSums(mw), t(mw), offset(mw), errors(mw);
+    std::vector<std::array<double, 3>> channelSums(mw);
+    int errorRow = -1;
     for (int y = rows.start; y < rows.end; ++y) {
       if (y > rows.start) {
         addRow(y - 1, -1);
         addRow(y + h - 1, 1);
       }
       level1.row(y, map.width, centre.data(), spread.data());
-      WindowSums sums;
-      for (int x = 0; x < w; ++x) {
-        for (int c = 0; c < 3; ++c) sums.sum[c] += colSum[static_cast<std::size_t>(x) * 3 + c];
-        sums.squareSum += colSquares[static_cast<std::size_t>(x)];
+      // The exact window sums along the row.
+      {
+        std::int64_t sum[3] = {0, 0, 0}, squares = 0;
+        for (int x = 0; x < w; ++x) {
+          for (int c = 0; c < 3; ++c) sum[c] += colSum[static_cast<std::size_t>(x) * 3 + c];
+          squares += colSquares[static_cast<std::size_t>(x)];
+        }
+        for (std::size_t x = 0;; ++x) {
+          for (int c = 0; c < 3; ++c) channelSums[x][c] = static_cast<double>(sum[c]);
+          squareSums[x] = static_cast<double>(squares);
+          if (x + 1 == mw) break;
+          for (int c = 0; c < 3; ++c) sum[c] += colSum[(x + w) * 3 + c] - colSum[x * 3 + c];
+          squares += colSquares[x + w] - colSquares[x];
+        }
+      }
+      // The denominators, as the matcher computes them.
+      for (std::size_t x = 0; x < mw; ++x) {
+        double wndMean2 = 0, off = 0;
+        if (centred) {
+          for (int k = 0; k < 3; ++k) {
+            const double v = channelSums[x][k];
+            wndMean2 += v * v;
+            off += v * stats.mean[k];
+          }
+          wndMean2 *= stats.invArea;
+        } else {
+          off = squareSums[x];
+        }
+        const double wndSum2 = squareSums[x];
+        const double diff2 = std::max(wndSum2 - wndMean2, 0.);
+        t[x] =
+            diff2 <= std::min(0.5, 10 * FLT_EPSILON * wndSum2) ? 0 : std::sqrt(diff2) * stats.norm;
+        offset[x] = off;
+      }
+      if (y / replay.tileSize().height != errorRow) {
+        errorRow = y / replay.tileSize().height;
+        for (std::size_t x = 0; x < mw; ++x) errors[x] = errorAt({static_cast<int>(x), y});
       }
       float* boundRow = bound.ptr<float>(y);
-      for (int x = 0; x < map.width; ++x) {
-        const cv::Point p(x, y);
-        const Denominator d = denominatorOf(stats, sums);
-        denominators[static_cast<std::size_t>(y) * map.width + x] = d;
-        const Goodness g = scorer.fromBound(d, centre[static_cast<std::size_t>(x)],
-                                            spread[static_cast<std::size_t>(x)], errorAt(p));
-        boundRow[x] = static_cast<float>(g.high);
-        keepTop(myBound, g.high, p);
-        keepTop(myEstimate, g.estimate, p);
-        if (!squared) {
-          if (g.high < 1) myBelowOne = true;
-          if (g.low <= kVeryLowValue) myVeryLow.push_back({p, d, g.high, g.low});
+      Denominator* rowDenominators = denominators.data() + static_cast<std::size_t>(y) * mw;
+      for (std::size_t x = 0; x < mw; ++x) {
+        rowDenominators[x] = {t[x], offset[x]};
+        const QuickBound q = quickBound(t[x], offset[x], centre[x], spread[x], errors[x]);
+        boundRow[x] = q.high;
+        const cv::Point p(static_cast<int>(x), y);
+        if (myBound.size() < kTopCount || q.high > myBound.back().key) keepTop(myBound, q.high, p);
+        if (myEstimate.size() < kTopCount || q.estimate > myEstimate.back().key) {
+          keepTop(myEstimate, q.estimate, p);
         }
-        if (x + 1 < map.width) {
-          for (int c = 0; c < 3; ++c) {
-            sums.sum[c] += colSum[static_cast<std::size_t>(x + w) * 3 + c] -
-                           colSum[static_cast<std::size_t>(x) * 3 + c];
+        if (!squared) {
+          myBelowOne = myBelowOne || q.valueHigh < 1;
+          if (q.valueLow <= kVeryLowValue) {
+            myVeryLow.push_back({p, rowDenominators[x], q.high, q.valueLow});
           }
-          sums.squareSum += colSquares[static_cast<std::size_t>(x + w)] -
-                            colSquares[static_cast<std::size_t>(x)];
         }
       }
     }

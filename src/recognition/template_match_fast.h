@@ -15,10 +15,9 @@
 //    reading order among equals wins, as with the plain search.
 // 4. The degenerate-map tests need facts about the whole map; the scan
 //    usually settles them, and where it cannot, the plain search runs.
-#include <opencv2/core.hpp>
-
 #include <cstdint>
 #include <memory>
+#include <opencv2/core.hpp>
 #include <optional>
 
 #include "recognition/template_match.h"

@@ -1,9 +1,8 @@
 #include "recognition/template_match_images.h"
 
+#include <climits>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
-
-#include <climits>
 
 namespace quillon::recognition {
 
@@ -22,8 +21,7 @@ cv::Mat captureToMat(const platform::Image& image) {
 
 std::optional<cv::Mat> decodeTemplate(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-  const cv::Mat raw(1, static_cast<int>(bytes.size()), CV_8U,
-                    const_cast<char*>(bytes.data()));
+  const cv::Mat raw(1, static_cast<int>(bytes.size()), CV_8U, const_cast<char*>(bytes.data()));
   cv::Mat picture;
   try {
     picture = cv::imdecode(raw, cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR);

@@ -2,7 +2,6 @@
 // The pictures a template match compares, as the matcher takes them: 8-bit
 // pixels with three channels, blue, green, red.
 #include <opencv2/core.hpp>
-
 #include <optional>
 #include <string_view>
 

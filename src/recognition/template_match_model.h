@@ -3,10 +3,9 @@
 // map, repeated here with the same double operations, so that a correlation
 // computed another way gives the matcher's own value, and an error bound on
 // the correlation gives a bound on the value.
-#include <opencv2/core.hpp>
-
 #include <array>
 #include <cstdint>
+#include <opencv2/core.hpp>
 
 #include "recognition/template_match.h"
 
@@ -38,8 +37,8 @@ struct WindowSums {
 
 // What the value at one position depends on besides the correlation.
 struct PositionNormaliser {
-  double t = 0;                     // the denominator; 0 gives a fixed value
-  double windowSquareSum = 0;       // squared difference only
+  double t = 0;                      // the denominator; 0 gives a fixed value
+  double windowSquareSum = 0;        // squared difference only
   std::array<double, 3> meanTerm{};  // correlation coefficient only
 };
 

@@ -1,8 +1,7 @@
 #include "recognition/template_match_replay.h"
 
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
+#include <opencv2/imgproc.hpp>
 
 namespace quillon::recognition {
 namespace {
@@ -50,8 +49,8 @@ const cv::Mat& TileReplay::tile(int index) {
   } else {
     // An edge tile: the matcher transforms it at the full size with zeros
     // beyond the capture.
-    cv::Mat padded = cv::Mat::zeros(block_.height + templ_.rows - 1,
-                                    block_.width + templ_.cols - 1, capture_.type());
+    cv::Mat padded = cv::Mat::zeros(block_.height + templ_.rows - 1, block_.width + templ_.cols - 1,
+                                    capture_.type());
     capture_(source).copyTo(padded(cv::Rect(0, 0, source.width, source.height)));
     cv::matchTemplate(padded, templ_, values, method_);
   }

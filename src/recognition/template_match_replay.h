@@ -4,9 +4,8 @@
 // of one size; matching the capture area of one tile alone (padded with black
 // to the full tile size at the edges) repeats that tile's arithmetic exactly,
 // so its values are the matcher's to the bit.
-#include <opencv2/core.hpp>
-
 #include <map>
+#include <opencv2/core.hpp>
 
 namespace quillon::recognition {
 

@@ -22,12 +22,12 @@ class ColourStepTest : public ::testing::Test {
 
   void SetUp() override {
     rig.screen.pointer = {5, 6};
-    steps = std::make_unique<ColourSteps>(ColourStepServices{
-        rig.screen, rig.desk.clipboard, rig.variables, &rig.substituter, rig.recordMouse,
-        rig.jumps, [this](int count) {
-          randomCounts.push_back(count);
-          return count - 1;
-        }});
+    steps = std::make_unique<ColourSteps>(
+        ColourStepServices{rig.screen, rig.desk.clipboard, rig.variables, &rig.substituter,
+                           rig.recordMouse, rig.jumps, [this](int count) {
+                             randomCounts.push_back(count);
+                             return count - 1;
+                           }});
     registerColourSteps(rig.registry, *steps);
   }
   void red(int x, int y) { rig.screen.picture.at<cv::Vec3b>(y, x) = kRedBgr; }
@@ -43,7 +43,9 @@ class ColourStepTest : public ::testing::Test {
   std::vector<int> randomCounts;
 };
 
-std::vector<MouseCall> clickAt(int x, int y) { return {{cp932::sj("左ｸﾘｯｸ"), x, y}}; }
+std::vector<MouseCall> clickAt(int x, int y) {
+  return {{cp932::sj("左ｸﾘｯｸ"), x, y}};
+}
 
 TEST_F(ColourStepTest, ScansTheRectangleInReadingOrder) {
   // Five red pixels: reading order is (30,3) (2,10) (9,10) (4,20) (20,29).
@@ -61,13 +63,14 @@ TEST_F(ColourStepTest, ScansTheRectangleInReadingOrder) {
       {"0,0,39,29,#FF0000,左ｸﾘｯｸ,,,何もしない,,,1", {}},
       {"0,0,39,29,FFFFFFFF,左ｸﾘｯｸ,,,何もしない,,,1", {}},
       {"9,10,9,10,FF0000,左ｸﾘｯｸ,,,何もしない,,,1", clickAt(9, 10)},  // one pixel
-      {"0,0,0,0,FF0000,左ｸﾘｯｸ,,,何もしない,,,1", {}},  // only (0, 0), which is grey
-      {"3,11,40,30,FF0000,左ｸﾘｯｸ,,,何もしない,,,1", clickAt(4, 20)},  // right edge beyond the screen
+      {"0,0,0,0,FF0000,左ｸﾘｯｸ,,,何もしない,,,1", {}},                // only (0, 0), which is grey
+      {"3,11,40,30,FF0000,左ｸﾘｯｸ,,,何もしない,,,1",
+       clickAt(4, 20)},  // right edge beyond the screen
       // Relative: the pointer (5, 6) plus 4 and 4, then 6 wide and 5 high: (9,10)-(15,15).
       {"!4,!4,!6,!5,FF0000,左ｸﾘｯｸ,,,何もしない,,,1", clickAt(9, 10)},
       {"!-3,!4,!30,!0,FF0000,左ｸﾘｯｸ,,,何もしない,,,2", clickAt(9, 10)},
       {"10,0,9,29,FF0000,左ｸﾘｯｸ,,,何もしない,,,1", {}},  // right < left
-      {"0,0,39,29,FF0000,左ｸﾘｯｸ", clickAt(30, 3)},  // 6 fields: the first match
+      {"0,0,39,29,FF0000,左ｸﾘｯｸ", clickAt(30, 3)},       // 6 fields: the first match
   };
   for (const Case& c : cases) {
     EXPECT_EQ(search(c.parameter), c.calls) << c.parameter;

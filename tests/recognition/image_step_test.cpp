@@ -21,8 +21,8 @@ class ImageStepTest : public ::testing::Test {
     templ = rig.screen.picture(cv::Rect(300, 200, 63, 45)).clone();
     rig.saveTemplate("/t/text.png", templ);
     recogniser = std::make_unique<ImageRecogniser>(ImageStepServices{
-        rig.screen, rig.desk.windows, rig.files, rig.variables, &rig.substituter,
-        rig.recordMouse, rig.jumps, [this](const std::string& line) { log.push_back(line); },
+        rig.screen, rig.desk.windows, rig.files, rig.variables, &rig.substituter, rig.recordMouse,
+        rig.jumps, [this](const std::string& line) { log.push_back(line); },
         platform::WindowId{99}});
     registerImageStep(rig.registry, *recogniser);
   }
@@ -43,7 +43,7 @@ TEST_F(ImageStepTest, MouseActionAtTheFoundTemplateWithItsOffsets) {
       {"/t/text.png,S,,左ｸﾘｯｸ,,,N,,,2,20", {"左ｸﾘｯｸ", 332, 222}},
       {"/t/text.png,S,,右ｸﾘｯｸ,0,0,N,,,2,20", {"右ｸﾘｯｸ", 300, 200}},
       {"/t/text.png,s,,Ｗｸﾘｯｸ,-5,70,N,,,2,20", {"Ｗｸﾘｯｸ", 295, 270}},
-      {"/t/text.png,x,,左ｸﾘｯｸ,1,1,N,,,1,20", {"左ｸﾘｯｸ", 301, 201}},   // kind x is the screen
+      {"/t/text.png,x,,左ｸﾘｯｸ,1,1,N,,,1,20", {"左ｸﾘｯｸ", 301, 201}},  // kind x is the screen
       {"/t/text.png,S,,左ｸﾘｯｸ,1,1,N,,,3,30", {"左ｸﾘｯｸ", 301, 201}},
       {"/t/text.png,S,,左ｸﾘｯｸ,1,1,N,,,7,20", {"左ｸﾘｯｸ", 301, 201}},  // selector 7 is 2
   };
@@ -59,10 +59,10 @@ TEST_F(ImageStepTest, MouseActionAtTheFoundTemplateWithItsOffsets) {
 
 TEST_F(ImageStepTest, NothingHappensForOtherFieldCountsOrAMissedTemplate) {
   const std::vector<std::string> parameters = {
-      "/t/text.png,S,,左ｸﾘｯｸ,,,N,,,2",             // 10 fields
-      "/t/text.png,S,,左ｸﾘｯｸ,,,N,,,2,20,x",        // 12 fields
-      "/t/missing.png,S,,左ｸﾘｯｸ,,,N,,,2,20",       // the not-recognised branch: nothing
-      "/t/text.png,S,,N,,,N,,,2,20",               // recognised, action N
+      "/t/text.png,S,,左ｸﾘｯｸ,,,N,,,2",        // 10 fields
+      "/t/text.png,S,,左ｸﾘｯｸ,,,N,,,2,20,x",   // 12 fields
+      "/t/missing.png,S,,左ｸﾘｯｸ,,,N,,,2,20",  // the not-recognised branch: nothing
+      "/t/text.png,S,,N,,,N,,,2,20",          // recognised, action N
   };
   const int capturesBefore = rig.screen.captures;
   for (const std::string& p : parameters) rig.run("画認識", p);

@@ -1,7 +1,6 @@
 #pragma once
 // A screen that shows a given picture, and windows as rectangles of it.
 #include <opencv2/imgproc.hpp>
-
 #include <optional>
 
 #include "platform/screen.h"

@@ -2,9 +2,8 @@
 // Runs image recognition and colour steps through the executor registry on a
 // screen that shows a given picture, recording the mouse actions and jumps
 // the steps ask for.
-#include <opencv2/imgcodecs.hpp>
-
 #include <map>
+#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,7 +53,8 @@ struct MouseCall {
 };
 
 struct RecognitionRig {
-  explicit RecognitionRig(cv::Mat picture = syntheticDesktop()) : screen(std::move(picture), desk.windows) {}
+  explicit RecognitionRig(cv::Mat picture = syntheticDesktop())
+      : screen(std::move(picture), desk.windows) {}
 
   // Runs one step: `tag` and `parameter` in UTF-8.
   void run(const char* tag, const std::string& parameter, int x = 0, int y = 0) {

@@ -5,7 +5,6 @@
 // sees the same pixels.
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-
 #include <random>
 
 namespace quillon::recognition::testing {
@@ -16,8 +15,8 @@ inline cv::Mat syntheticDesktop(cv::Size size = {800, 600}, unsigned seed = 7) {
   cv::Mat screen(size, CV_8UC3);
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) {
-      screen.at<cv::Vec3b>(y, x) = cv::Vec3b(static_cast<uchar>(40 + y / 20), 20,
-                                             static_cast<uchar>(10 + x / 40));
+      screen.at<cv::Vec3b>(y, x) =
+          cv::Vec3b(static_cast<uchar>(40 + y / 20), 20, static_cast<uchar>(10 + x / 40));
     }
   }
   for (int w = 0; w < 4; ++w) {

@@ -20,18 +20,14 @@ TEST(TemplateMatchScore, RawValueScoreAndVerdictByMethodAndLevel) {
   const std::vector<Case> cases = {
       {1, 20, 0.0, 20, true},       // a perfect match
       {1, 20, 0.004999, 20, true},  // still rounds to raw 0
-      {1, 20, 0.05, 15, false},
-      {2, 20, 1.0, 20, true},
-      {2, 20, 0.9951, 20, true},  // 100 x 0.9951 + 0.5 truncates to 100
-      {2, 20, 0.95, 15, false},
-      {2, 20, 0.5, -30, false},  // a located match far off
-      {7, 20, 0.95, 15, false},  // any other selector is selector 2
-      {3, 30, 0.999, 30, true},
-      {3, 30, 0.9984, 29, false},
-      {3, 0, 0.2, 0, true},      // level 0 accepts every located match
-      {3, 1, 0.6496, 1, true},   // 650 reached by rounding
-      {3, 1, 0.6494, 0, false},
-      {3, 20, 0.985, 20, true},
+      {1, 20, 0.05, 15, false},    {2, 20, 1.0, 20, true},
+      {2, 20, 0.9951, 20, true},                              // 100 x 0.9951 + 0.5 truncates to 100
+      {2, 20, 0.95, 15, false},    {2, 20, 0.5, -30, false},  // a located match far off
+      {7, 20, 0.95, 15, false},                               // any other selector is selector 2
+      {3, 30, 0.999, 30, true},    {3, 30, 0.9984, 29, false},
+      {3, 0, 0.2, 0, true},     // level 0 accepts every located match
+      {3, 1, 0.6496, 1, true},  // 650 reached by rounding
+      {3, 1, 0.6494, 0, false},    {3, 20, 0.985, 20, true},
       {3, 99, 0.989, 20, false},  // a level beyond 30 needs 990
       {3, 99, 0.990, 21, true},
   };
@@ -49,8 +45,8 @@ TEST(TemplateMatchScore, RawValueScoreAndVerdictByMethodAndLevel) {
 
 TEST(TemplateMatchScore, LevelTableEdges) {
   const std::vector<std::pair<int, int>> rawToLevel = {
-      {649, 0}, {650, 1}, {699, 1}, {700, 2}, {819, 4}, {820, 5}, {964, 15}, {965, 16},
-      {989, 20}, {990, 21}, {998, 29}, {999, 30}, {1000, 30}};
+      {649, 0},  {650, 1},  {699, 1},  {700, 2},  {819, 4},  {820, 5},  {964, 15},
+      {965, 16}, {989, 20}, {990, 21}, {998, 29}, {999, 30}, {1000, 30}};
   for (const auto& [raw, level] : rawToLevel) EXPECT_EQ(levelOfRaw(raw), level) << raw;
   EXPECT_EQ(levelMinimum(1), 650);
   EXPECT_EQ(levelMinimum(30), 999);
@@ -64,11 +60,11 @@ TEST(TemplateMatchScore, DegenerateMapsScoreMinusOne) {
     bool degenerate;
   };
   const std::vector<Case> cases = {
-      {{0, 1, 0, 0, 0, 0}, true},       // a blank comparison at the origin
-      {{0, 1, 3, 0, 5, 0}, false},      // the same extremes located elsewhere
-      {{1, 1, 2, 2, 2, 2}, true},       // a map of ones
+      {{0, 1, 0, 0, 0, 0}, true},      // a blank comparison at the origin
+      {{0, 1, 3, 0, 5, 0}, false},     // the same extremes located elsewhere
+      {{1, 1, 2, 2, 2, 2}, true},      // a map of ones
       {{-0.91, 1, 1, 1, 2, 2}, true},  // raw -90 beside a perfect maximum
-      {{-0.9, 1, 1, 1, 2, 2}, false},   // raw -89
+      {{-0.9, 1, 1, 1, 2, 2}, false},  // raw -89
       {{-0.95, 0.99, 1, 1, 2, 2}, false},
   };
   for (const Case& c : cases) {

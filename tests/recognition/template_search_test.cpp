@@ -1,16 +1,15 @@
 // The fast search must report what the plain search reports: the same
 // location, the same raw value and the same degenerate verdict.
-#include "recognition/template_match_fast.h"
-
 #include <gtest/gtest.h>
-#include <opencv2/imgproc.hpp>
 
+#include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
 
-#include "recognition/template_match_exhaustive.h"
-#include "recognition/template_match_replay.h"
 #include "recognition/synthetic_desktop.h"
+#include "recognition/template_match_exhaustive.h"
+#include "recognition/template_match_fast.h"
+#include "recognition/template_match_replay.h"
 
 namespace quillon::recognition {
 namespace {
@@ -72,12 +71,14 @@ TEST(TemplateSearch, ReportsWhatThePlainSearchReports) {
   TemplateSearch search;
   for (const Scene& scene : scenes()) {
     for (M method : {M::SquaredDifference, M::Correlation, M::CorrelationCoefficient}) {
-      const MatchFacts plain = factsOf(method, exhaustiveExtremes(scene.screen, scene.templ, method));
+      const MatchFacts plain =
+          factsOf(method, exhaustiveExtremes(scene.screen, scene.templ, method));
       // Twice: the second search starts from the first one's location.
       for (int round = 0; round < 2; ++round) {
         const MatchFacts fast = search.search(scene.screen, scene.templ, method);
-        const std::string what = scene.name + " method " + std::to_string(static_cast<int>(method)) +
-                                 " round " + std::to_string(round);
+        const std::string what = scene.name + " method " +
+                                 std::to_string(static_cast<int>(method)) + " round " +
+                                 std::to_string(round);
         EXPECT_EQ(fast.x, plain.x) << what;
         EXPECT_EQ(fast.y, plain.y) << what;
         EXPECT_EQ(rawValue(method, fast.value), rawValue(method, plain.value)) << what;
