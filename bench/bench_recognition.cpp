@@ -1,8 +1,10 @@
 // Image recognition against the stated procedure, on a 1920 x 1080 desktop:
 // the capture written to a BMP file, loaded again with the template file, the
 // whole similarity map computed and its extremes taken; against our search in
-// memory. Templates of 32x32, 64x64 and 200x100 pixels, present exactly,
-// present approximately (noise added) and absent; selector 2, the default.
+// memory. Templates of 32x32, 64x64 and 200x100 pixels cut from a window
+// (its title bar and text, as a user would cut a part of a program), present
+// exactly, present approximately (noise added) and absent; selector 2, the
+// default.
 // Both must report the same location and score. Then the colour search of
 // the whole screen. Medians in milliseconds.
 #include <algorithm>
@@ -74,7 +76,10 @@ MatchResult inMemory(TemplateSearch& search, const platform::Image& capture, con
 
 int main() {
   const int plainRuns = 3, fastRuns = 7;
-  const cv::Mat desktop = testing::syntheticDesktop({1920, 1080}, 11);
+  std::vector<cv::Rect> windows;
+  const cv::Mat desktop = testing::syntheticDesktop({1920, 1080}, 11, &windows);
+  // The last window drawn lies on top of the others.
+  const cv::Point inWindow = windows.back().tl() + cv::Point(20, 10);
   const platform::Image capture = imageOf(desktop);
   const std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
   const std::string bmpPath = folder + "/rm_ss_all.bmp";
@@ -84,7 +89,7 @@ int main() {
               "ours cold", "ratio", "ours warm", "ratio", "same result");
   bool allSame = true;
   for (const cv::Size size : {cv::Size(32, 32), cv::Size(64, 64), cv::Size(200, 100)}) {
-    const cv::Mat exact = desktop(cv::Rect(cv::Point(905, 433), size)).clone();
+    const cv::Mat exact = desktop(cv::Rect(inWindow, size)).clone();
     cv::Mat noise(size, CV_16SC3), wide, near;
     cv::theRNG().state = 3;
     cv::randn(noise, 0, 4);

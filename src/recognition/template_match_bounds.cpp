@@ -31,9 +31,12 @@ int blocksAlong(int length, int target) {
   return best;
 }
 
-// out[i] += in[i] * a; the loop the scan spends its time in.
-void multiplyAdd(float* __restrict out, const float* __restrict in, float a, int n) {
-  for (int i = 0; i < n; ++i) out[i] += in[i] * a;
+// out[i] += a[0] in[0][i] + a[1] in[1][i] + a[2] in[2][i]: the loop the scan
+// spends its time in, three maps per pass over the output.
+void multiplyAdd3(float* __restrict out, const float* __restrict in0, const float* __restrict in1,
+                  const float* __restrict in2, const float* a, int n) {
+  const float a0 = a[0], a1 = a[1], a2 = a[2];
+  for (int i = 0; i < n; ++i) out[i] += in0[i] * a0 + in1[i] * a1 + in2[i] * a2;
 }
 
 }  // namespace
@@ -71,7 +74,6 @@ BlockBound::BlockBound(const cv::Mat& capture, const cv::Mat& templ,
         }
         const double mean = sum / n;
         const double deviation = std::sqrt(std::max(squares - sum * mean, 0.));
-        if (mean == 0 && deviation == 0) continue;
         terms_.push_back({by * bh * mapWidth_ + bx * bw, c, static_cast<float>(mean),
                           static_cast<float>(deviation)});
         // A block's capture sum is at most 255 n, its deviation norm 127.5 sqrt(n).
@@ -153,9 +155,16 @@ void BlockBound::row(int y, int width, float* centre, float* spread) const {
   std::fill(centre, centre + width, 0.f);
   std::fill(spread, spread + width, 0.f);
   const std::size_t base = static_cast<std::size_t>(y) * mapWidth_;
-  for (const Term& t : terms_) {
-    multiplyAdd(centre, maps_.sums[t.channel].data() + base + t.offset, t.mean, width);
-    multiplyAdd(spread, maps_.deviations[t.channel].data() + base + t.offset, t.deviation, width);
+  // The terms come in threes, one per channel of a block.
+  for (std::size_t i = 0; i + 2 < terms_.size(); i += 3) {
+    const std::size_t at = base + static_cast<std::size_t>(terms_[i].offset);
+    const float means[3] = {terms_[i].mean, terms_[i + 1].mean, terms_[i + 2].mean};
+    const float deviations[3] = {terms_[i].deviation, terms_[i + 1].deviation,
+                                 terms_[i + 2].deviation};
+    multiplyAdd3(centre, maps_.sums[0].data() + at, maps_.sums[1].data() + at,
+                 maps_.sums[2].data() + at, means, width);
+    multiplyAdd3(spread, maps_.deviations[0].data() + at, maps_.deviations[1].data() + at,
+                 maps_.deviations[2].data() + at, deviations, width);
   }
   const float slack = static_cast<float>(slack_);
   for (int x = 0; x < width; ++x) spread[x] += slack;

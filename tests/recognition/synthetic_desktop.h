@@ -6,10 +6,13 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
+#include <vector>
 
 namespace quillon::recognition::testing {
 
-inline cv::Mat syntheticDesktop(cv::Size size = {800, 600}, unsigned seed = 7) {
+// `windows`, when given, receives the windows' rectangles.
+inline cv::Mat syntheticDesktop(cv::Size size = {800, 600}, unsigned seed = 7,
+                                std::vector<cv::Rect>* windows = nullptr) {
   std::mt19937 rng(seed);
   auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
   cv::Mat screen(size, CV_8UC3);
@@ -21,6 +24,7 @@ inline cv::Mat syntheticDesktop(cv::Size size = {800, 600}, unsigned seed = 7) {
   }
   for (int w = 0; w < 4; ++w) {
     const cv::Rect window(pick(0, size.width - 260), pick(0, size.height - 200), 250, 190);
+    if (windows) windows->push_back(window);
     screen(window).setTo(cv::Scalar(250, 250, 250));
     screen(cv::Rect(window.x, window.y, window.width, 18)).setTo(cv::Scalar(160, 90, 40));
     for (int line = 0; line < 9; ++line) {
