@@ -40,9 +40,13 @@ constexpr std::size_t kTopCount = 16;
 // with a finer cut; and beyond which whole tiles are replayed instead.
 constexpr double kDirectWork = 3e7;
 constexpr double kExactBudget = 2.5e8;
+// Positions kept whose value may be low enough for the degenerate test.
+constexpr std::size_t kVeryLowLimit = 100000;
+// Bound terms worth evaluating at survivors before the plain search is cheaper.
+constexpr double kLevelBudget = 3e8;
 // With contenders in more of the tiles than this share, the plain search is
 // cheaper than replaying them one by one.
-constexpr double kReplayShare = 0.6;
+constexpr double kReplayShare = 0.34;
 // Blocks of the finest cut are at least this many pixels on a side.
 constexpr int kFinestBlock = 4;
 
@@ -254,6 +258,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   std::vector<Ranked> topBound, topEstimate;
   bool someBelowOne = false;
   std::vector<Survivor> maybeVeryLow;
+  bool tooManyVeryLow = false;
   // The first cut's bound of every position, in closed form: the value is
   // num / t clamped to [-1, 1] (squared difference: [0, 1]), except that a
   // numerator past 1.125 t gives 0; widened by the float rounding.
@@ -302,7 +307,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   };
   forRowsInParallel(map.height, [&](const cv::Range& rows) {
     std::vector<Ranked> myBound, myEstimate;
-    bool myBelowOne = false;
+    bool myBelowOne = false, myTooManyVeryLow = false;
     std::vector<Survivor> myVeryLow;
     const int W = capture.cols, w = templ.cols, h = templ.rows;
     // Sums down each column over the template's height, for the window sums.
@@ -384,7 +389,11 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
         if (!squared) {
           myBelowOne = myBelowOne || q.valueHigh < 1;
           if (q.valueLow <= kVeryLowValue) {
-            myVeryLow.push_back({p, rowDenominators[x], q.high, q.valueLow});
+            if (myVeryLow.size() < kVeryLowLimit) {
+              myVeryLow.push_back({p, rowDenominators[x], q.high, q.valueLow});
+            } else {
+              myTooManyVeryLow = true;
+            }
           }
         }
       }
@@ -393,12 +402,26 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     for (const Ranked& r : myBound) keepTop(topBound, r.key, r.at);
     for (const Ranked& r : myEstimate) keepTop(topEstimate, r.key, r.at);
     someBelowOne = someBelowOne || myBelowOne;
+    tooManyVeryLow = tooManyVeryLow || myTooManyVeryLow;
     maybeVeryLow.insert(maybeVeryLow.end(), myVeryLow.begin(), myVeryLow.end());
   });
   for (const Ranked& r : topEstimate) evaluate(r.at);
   for (const Ranked& r : topBound) evaluate(r.at);
 
+  // Too many survivors for any finer cut: the plain search is cheaper.
+  std::size_t surviving = 0;
+  for (int y = 0; y < map.height; ++y) {
+    const float* b = bound.ptr<float>(y);
+    for (int x = 0; x < map.width; ++x) surviving += b[x] >= floor ? 1 : 0;
+  }
+  const double perPosition = 3.0 * templ.cols * templ.rows;
+  const double finestTerms = 6.0 * std::ceil(templ.cols / static_cast<double>(kFinestBlock)) *
+                             std::ceil(templ.rows / static_cast<double>(kFinestBlock));
+  if (static_cast<double>(surviving) * std::min(perPosition, finestTerms) > kLevelBudget) {
+    return exhaustive(capture, templ, method);
+  }
   std::vector<Survivor> survivors;
+  survivors.reserve(surviving);
   for (int y = 0; y < map.height; ++y) {
     const float* b = bound.ptr<float>(y);
     const std::uint8_t* done = evaluated.ptr<std::uint8_t>(y);
@@ -411,33 +434,44 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   }
 
   // Finer cuts while correlating the survivors exactly would cost much more.
-  const double perPosition = 3.0 * templ.cols * templ.rows;
+  // Their maps cost about as much as the first; past a budget the plain
+  // search is cheaper.
   std::vector<std::unique_ptr<BlockBound>> finer;
-  cv::Size side = level1.block();
-  while (static_cast<double>(survivors.size() + maybeVeryLow.size()) * perPosition > kDirectWork) {
-    const cv::Size next(std::max(kFinestBlock, side.width / 3),
-                        std::max(kFinestBlock, side.height / 3));
-    if (next.area() >= side.area() || next.area() < kFinestBlock * kFinestBlock) break;
-    if (finer.size() + 1 >= std::size(scratch.maps)) break;
-    finer.push_back(
-        std::make_unique<BlockBound>(capture, templ, stats, next, scratch.maps[finer.size() + 1]));
-    const BlockBound& level = *finer.back();
-    side = level.block();
+  auto refineWith = [&](const BlockBound& level, Survivor& s) {
+    const auto [c, sp] = level.at(s.at.x, s.at.y);
+    const Goodness g = scorer.fromBound(s.d, c, sp, errorAt(s.at));
+    s.high = std::min(s.high, g.high);
+    s.low = std::max(s.low, squared ? -g.high : g.low);
+    return g;
+  };
+  // The i-th finer cut (0 is the first after the coarse one), made when first
+  // asked for; null when no finer cut is left.
+  auto finerLevel = [&](std::size_t i) -> const BlockBound* {
+    while (finer.size() <= i) {
+      const cv::Size side = finer.empty() ? level1.block() : finer.back()->block();
+      const cv::Size next(std::max(kFinestBlock, side.width / 3),
+                          std::max(kFinestBlock, side.height / 3));
+      if (next.area() >= side.area() || finer.size() + 1 >= std::size(scratch.maps)) {
+        return nullptr;
+      }
+      finer.push_back(std::make_unique<BlockBound>(capture, templ, stats, next,
+                                                   scratch.maps[finer.size() + 1]));
+    }
+    return finer[i].get();
+  };
+  for (std::size_t i = 0; static_cast<double>(survivors.size()) * perPosition > kDirectWork; ++i) {
+    const BlockBound* next = finerLevel(i);
+    if (!next) break;
+    if (static_cast<double>(survivors.size()) * next->blockCount() * 6 > kLevelBudget) {
+      return exhaustive(capture, templ, method);
+    }
+    const BlockBound& level = *next;
     std::vector<Ranked> top;
-    auto refine = [&](Survivor& s) {
-      const auto [c, sp] = level.at(s.at.x, s.at.y);
-      const Goodness g = scorer.fromBound(s.d, c, sp, errorAt(s.at));
-      s.high = std::min(s.high, g.high);
-      s.low = std::max(s.low, squared ? -g.high : g.low);
-      return g;
-    };
-    for (Survivor& s : survivors) keepTop(top, refine(s).estimate, s.at);
+    for (Survivor& s : survivors) keepTop(top, refineWith(level, s).estimate, s.at);
     for (const Ranked& r : top) evaluate(r.at);
     std::erase_if(survivors, [&](const Survivor& s) {
       return s.high < floor || evaluated.at<std::uint8_t>(s.at);
     });
-    for (Survivor& s : maybeVeryLow) refine(s);
-    std::erase_if(maybeVeryLow, [&](const Survivor& s) { return s.low > kVeryLowValue; });
   }
 
   std::vector<cv::Point> contenders;
@@ -517,11 +551,23 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   // minimum's raw value is -90 or less.
   for (const Known& k : known) someBelowOne = someBelowOne || k.g.high < 1;
   if (!someBelowOne) return exhaustive(capture, templ, method);
+  if (tooManyVeryLow) return exhaustive(capture, templ, method);
+  for (std::size_t i = 0; static_cast<double>(maybeVeryLow.size()) * perPosition > kDirectWork;
+       ++i) {
+    const BlockBound* level = finerLevel(i);
+    if (!level ||
+        static_cast<double>(maybeVeryLow.size()) * level->blockCount() * 6 > kLevelBudget) {
+      break;
+    }
+    for (Survivor& s : maybeVeryLow) refineWith(*level, s);
+    std::erase_if(maybeVeryLow, [&](const Survivor& s) { return s.low > kVeryLowValue; });
+  }
+  if (static_cast<double>(maybeVeryLow.size()) * perPosition > kExactBudget) {
+    return exhaustive(capture, templ, method);
+  }
   bool veryLow = false;
   std::vector<cv::Point> unsure;
-  if (static_cast<double>(maybeVeryLow.size()) * perPosition > kExactBudget) {
-    for (const Survivor& s : maybeVeryLow) unsure.push_back(s.at);
-  } else {
+  {
     for (const Survivor& s : maybeVeryLow) {
       const Goodness g = exactGoodness(s.at);
       if (minimumRaw(g.high) <= -90) {
