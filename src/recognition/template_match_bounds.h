@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "recognition/template_match_memory.h"
 #include "recognition/template_match_model.h"
 
 namespace quillon::recognition {
@@ -15,7 +16,7 @@ namespace quillon::recognition {
 // The capture's block maps; kept from search to search so that their memory
 // is not claimed anew each time.
 struct BlockMaps {
-  std::vector<float> sums[3], deviations[3];
+  LargeArray<float> sums[3], deviations[3];
 };
 
 class BlockBound {

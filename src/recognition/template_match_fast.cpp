@@ -14,6 +14,7 @@
 #include "recognition/template_match_bounds.h"
 #include "recognition/template_match_exact.h"
 #include "recognition/template_match_exhaustive.h"
+#include "recognition/template_match_memory.h"
 #include "recognition/template_match_model.h"
 #include "recognition/template_match_parallel.h"
 #include "recognition/template_match_replay.h"
@@ -173,9 +174,9 @@ struct Survivor {
 }  // namespace
 
 struct TemplateSearch::Scratch {
-  std::vector<float> bound;
-  std::vector<Denominator> denominators;
-  std::vector<std::uint8_t> evaluated;
+  LargeArray<float> bound;
+  LargeArray<Denominator> denominators;
+  LargeArray<std::uint8_t> evaluated;
   BlockMaps maps[4];
 };
 
@@ -253,7 +254,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   if (scratch.bound.size() < positions) scratch.bound.resize(positions);
   if (scratch.denominators.size() < positions) scratch.denominators.resize(positions);
   cv::Mat bound(map, CV_32F, scratch.bound.data());
-  std::vector<Denominator>& denominators = scratch.denominators;
+  LargeArray<Denominator>& denominators = scratch.denominators;
   std::mutex merge;
   std::vector<Ranked> topBound, topEstimate;
   bool someBelowOne = false;
