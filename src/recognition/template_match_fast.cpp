@@ -218,6 +218,13 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
 
   // Exact correlations give the matcher's value within its error.
   Scratch& scratch = *scratch_;
+  // The finer cuts' maps are seldom needed: they are not kept.
+  struct ReleaseFinerMaps {
+    Scratch& scratch;
+    ~ReleaseFinerMaps() {
+      for (std::size_t i = 1; i < std::size(scratch.maps); ++i) scratch.maps[i] = BlockMaps{};
+    }
+  } releaseFinerMaps{scratch};
   const std::size_t positions = static_cast<std::size_t>(map.area());
   if (scratch.evaluated.size() < positions) scratch.evaluated.resize(positions);
   std::fill_n(scratch.evaluated.begin(), positions, std::uint8_t{0});
