@@ -1,10 +1,9 @@
 #include "model/macro_file.h"
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "model/four_digit.h"
+#include "platform/text_lines.h"
 
 namespace quillon::model {
 namespace {
@@ -14,33 +13,6 @@ constexpr std::string_view kBeginLine = "Begin";
 constexpr std::string_view kRepeatLine = "Repeat";
 constexpr std::string_view kEndLine = "End";
 constexpr std::string_view kCountLine = "Count";
-
-// The next position of `c` at or after `from`, or the size when there is none.
-std::size_t nextOf(std::string_view bytes, char c, std::size_t from) {
-  const void* hit = std::memchr(bytes.data() + from, c, bytes.size() - from);
-  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data())
-             : bytes.size();
-}
-
-// CR LF, a lone CR and a lone LF each end a line; a last line without a break
-// still counts; a zero byte ends the text. The next CR and the next LF are
-// looked up with memchr and remembered until passed, so the scan is one pass.
-std::vector<std::string_view> splitLines(std::string_view bytes) {
-  bytes = bytes.substr(0, nextOf(bytes, '\0', 0));
-  std::vector<std::string_view> lines;
-  std::size_t nextCr = nextOf(bytes, '\r', 0);
-  std::size_t nextLf = nextOf(bytes, '\n', 0);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    if (nextCr < start) nextCr = nextOf(bytes, '\r', start);
-    if (nextLf < start) nextLf = nextOf(bytes, '\n', start);
-    const std::size_t stop = std::min(nextCr, nextLf);
-    lines.push_back(bytes.substr(start, stop - start));
-    start = stop + 1;
-    if (stop == nextCr && nextLf == start) ++start;
-  }
-  return lines;
-}
 
 // Copies lines from `next` up to the first one equal to `terminator` into
 // `list` and steps past the terminator; false when there is none.
@@ -94,7 +66,8 @@ LoadResult readMacro(std::string_view bytes, const MacroSettings& previous) {
     return result;
   };
 
-  const std::vector<std::string_view> lines = splitLines(bytes);
+  const std::vector<std::string_view> lines =
+      platform::splitLines(platform::beforeZeroByte(bytes));
   if (lines.empty()) return fail("the file is empty");
 
   // The marker is not examined: the block is whatever follows its 19 bytes.

@@ -3,6 +3,7 @@
 #include "model/field_splitter.h"
 #include "model/four_digit.h"
 #include "ops/file_steps_text_lines.h"
+#include "platform/text_lines.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
 
@@ -53,7 +54,7 @@ DataLine readDataLine(platform::Files& files, const std::string& path, long long
   if (!files.exists(path)) return {LineStatus::FileMissing, {}};
   const auto content = files.readAll(path);
   if (!content) return {LineStatus::PastTheEnd, {}};
-  const auto line = textLineAt(*content.value, number);
+  const auto line = platform::lineAt(*content.value, number);
   if (!line) return {LineStatus::PastTheEnd, {}};
   return {LineStatus::Found, std::string(*line)};
 }
@@ -82,7 +83,7 @@ StepOutcome DataFileSteps::readLine(player::StepContext& context) {
       return StepOutcome::EndTick;
     }
     const auto content = services_.files.readAll(request.path);
-    if (content) services_.paste.paste(linesWithCrLf(*content.value), request.clipboardOnly);
+    if (content) services_.paste.paste(platform::linesWithCrLf(*content.value), request.clipboardOnly);
     return StepOutcome::Continue;
   }
   const DataLine line =

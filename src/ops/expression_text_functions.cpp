@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp932.h"
+#include "platform/text_lines.h"
 
 namespace quillon::ops::expression {
 namespace {
@@ -57,10 +58,6 @@ void upperPair(Byte& lead, Byte& trail) {
     const int index = trail > 0x7F ? trail - 0x71 : trail - 0x70;
     trail = static_cast<Byte>(0x40 + index);
   }
-}
-
-bool isLineBreak(char c) {
-  return c == '\r' || c == '\n';
 }
 
 }  // namespace
@@ -126,16 +123,7 @@ std::string lineOf(std::string_view text, std::int64_t n) {
       joined += text[at++];
     }
   }
-  std::int64_t line = 1;
-  for (std::size_t at = 0; at < joined.size(); ++line) {
-    std::size_t end = at;
-    while (end < joined.size() && !isLineBreak(joined[end])) ++end;
-    if (line == n) return joined.substr(at, end - at);
-    if (end < joined.size() && joined[end] == '\r') ++end;
-    if (end < joined.size() && joined[end] == '\n') ++end;
-    at = end;
-  }
-  return "";
+  return std::string(platform::lineAt(joined, n).value_or(""));
 }
 
 bool isAsciiText(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "ops/file_steps_listing.h"
 #include "ops/file_steps_shell.h"
 #include "ops/file_steps_text_lines.h"
+#include "platform/text_lines.h"
 #include "ops/substitution.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
@@ -102,9 +103,9 @@ void runFileOperation(std::string_view kindTag, std::string_view parameter,
       if (!text) break;
       std::string value;
       if (kind == FileKind::LineCount) {
-        value = std::to_string(textLines(*text.value).size());
+        value = std::to_string(platform::splitLines(*text.value).size());
       } else {
-        value = linesWithCrLf(*text.value);
+        value = platform::linesWithCrLf(*text.value);
         static const std::string kRemoveLineBreaks = cp932::sj("改行除去");
         if (option == kRemoveLineBreaks) trimTrailingCrLf(value);
       }

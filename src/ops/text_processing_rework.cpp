@@ -5,6 +5,7 @@
 
 #include "model/four_digit.h"
 #include "ops/file_steps_text_lines.h"
+#include "platform/text_lines.h"
 #include "ops/text_processing_wrap.h"
 #include "platform/cp932.h"
 
@@ -30,7 +31,7 @@ std::string joinRows(const Rows& rows, const std::string& prefix) {
 }
 
 std::optional<std::string> quote(const model::TArrStr& fields, std::string_view input) {
-  const std::vector<std::string_view> lines = textLines(input);
+  const std::vector<std::string_view> lines = platform::splitLines(input);
   if (lines.empty()) return std::nullopt;
   std::string out = joinRows(lines, field(fields, 1));
   // Whole selected lines stay whole lines, so the next line is not pulled up.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ops/file_steps_text_lines.h"
+#include "platform/text_lines.h"
 #include "platform/cp932.h"
 
 namespace quillon::ops {
@@ -34,7 +35,7 @@ std::string_view lastCharacter(std::string_view line) {
 std::vector<std::string> wrapRows(std::string_view text, int widthBytes) {
   const std::size_t width = static_cast<std::size_t>(std::max(widthBytes, 1));
   std::vector<std::string> rows;
-  for (std::string_view line : textLines(text)) {
+  for (std::string_view line : platform::splitLines(text)) {
     if (line.empty()) rows.emplace_back();
     while (!line.empty()) {
       std::string_view row = cp932::truncateAtCharBoundary(line, width);

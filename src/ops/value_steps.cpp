@@ -13,6 +13,7 @@
 #include "ops/serial_number.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
+#include "platform/text_lines.h"
 
 namespace quillon::ops {
 namespace {
@@ -28,22 +29,6 @@ constexpr std::string_view kDefaultDateFormat = "yy/mm/dd";
 
 bool isBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// Text lines ending at CR LF, LF or CR.
-std::vector<std::string_view> linesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
-  return lines;
 }
 
 std::mt19937 seededFromClock(platform::Timers& timers) {
@@ -88,7 +73,7 @@ void ValueSteps::defineFromFile(const std::string& file) {
   if (!stat || stat->directory) return;
   const platform::FileResult<std::string> content = s_.files.readAll(path);
   if (!content) return;
-  for (std::string_view line : linesOf(*content.value)) {
+  for (std::string_view line : platform::splitLines(*content.value)) {
     const model::TDiv split(line, ',', kDefineSplitMode, s_.expander);
     if (split.Count() == 2) defineFrom(split.Fields());
   }

@@ -1,6 +1,7 @@
 #include "platform/ini_document.h"
 
 #include "platform/name_compare.h"
+#include "platform/text_lines.h"
 
 namespace quillon::platform {
 namespace {
@@ -69,16 +70,7 @@ bool containsName(const std::vector<std::string>& names, std::string_view name) 
 
 IniDocument IniDocument::parse(std::string_view text) {
   IniDocument document;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == text.npos) {
-      document.lines_.emplace_back(text.substr(start));
-      break;
-    }
-    document.lines_.emplace_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
+  for (std::string_view line : splitLines(text)) document.lines_.emplace_back(line);
   return document;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp932.h"
+#include "platform/text_lines.h"
 #include "recognition/jpeg_writer.h"
 
 namespace quillon::player {
@@ -43,22 +44,6 @@ std::string seconds3(platform::Milliseconds elapsed) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld.%03lld", ms / 1000, ms % 1000);
   return text;
-}
-
-// Lines as a text-file reader sees them: CR LF, LF or CR end a line, and a
-// final line break does not start another line. (CP932 trail bytes are never
-// CR or LF, so cutting bytes is safe.)
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
 }
 
 }  // namespace
@@ -119,15 +104,13 @@ bool writeResults(platform::Files& files, const LogSettings& settings,
                   const std::vector<std::string>& records) {
   if (records.empty()) return true;
   const std::string path = withSlash(settings.resultFolder) + settings.resultFileName;
-  std::vector<std::string> lines;
+  std::string text;
   if (files.exists(path)) {
     auto old = files.readAll(path);
     // Writing without the old lines would throw the earlier results away.
     if (!old) return false;
-    lines = splitLines(*old.value);
+    text = platform::linesWithCrLf(*old.value);
   }
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
   for (const auto& record : records) text += record + "\r\n";
   return !files.writeAtomically(path, text).has_value();
 }

@@ -1,13 +1,13 @@
 #include "shell/variables_file.h"
 
 #include "model/field_splitter.h"
-#include "shell/text_lines.h"
+#include "platform/text_lines.h"
 
 namespace quillon::shell {
 
 void applyVariablesFile(std::string_view text, ops::VariableTable& variables,
                         platform::Clipboard& clipboard, model::FieldExpander* expander) {
-  for (std::string_view line : splitLines(text)) {
+  for (std::string_view line : platform::splitLines(platform::beforeZeroByte(text))) {
     const model::TDiv fields(line, ',', 0, expander);
     if (fields.Count() != 2) continue;
     const std::string& name = fields.Fields()[0];
