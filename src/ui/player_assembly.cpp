@@ -6,16 +6,11 @@
 namespace quillon::ui {
 
 // What the conditions may look at but this program cannot tell yet: no dial-up
-// connection, no button shown, no image recognised.
-class PlayerAssembly::Unavailable : public platform::DialUp,
-                                    public targeting::ButtonTest,
-                                    public recognition::ImageTest {
+// connection, no button shown.
+class PlayerAssembly::Unavailable : public platform::DialUp, public targeting::ButtonTest {
  public:
   std::optional<bool> firstConnectionConnected() override { return std::nullopt; }
   bool buttonShown(std::string_view) override { return false; }
-  recognition::ImageTestResult test(std::string_view) override {
-    return recognition::ImageTestResult::NotRecognised;
-  }
 };
 
 // A registry store that holds nothing, for assemblies given none.
@@ -38,9 +33,7 @@ class PlayerAssembly::NoRegistry : public platform::Registry {
                                                    std::string_view) override {
     return platform::RegistryError{false, "no registry store"};
   }
-  std::vector<std::string> subkeys(platform::RegistryHive, std::string_view) override {
-    return {};
-  }
+  std::vector<std::string> subkeys(platform::RegistryHive, std::string_view) override { return {}; }
   std::vector<std::string> valueNames(platform::RegistryHive, std::string_view) override {
     return {};
   }
@@ -75,34 +68,72 @@ PlayerAssembly::PlayerAssembly(TfrmStav& window, PlayerBackends backends,
     finder_.activateWindows(context.step.parameter);
     return player::StepOutcome::Continue;
   });
-  valueSteps_ = std::make_unique<ops::ValueSteps>(ops::ValueStepServices{
-      b_.clipboard, b_.files, b_.timers, prompter_, variables_, keys_, paste_,
-      window.document().settings, &substituter_, {},
-      [this] { window_.bringMainWindowToFront(); }});
+  valueSteps_ = std::make_unique<ops::ValueSteps>(
+      ops::ValueStepServices{b_.clipboard,
+                             b_.files,
+                             b_.timers,
+                             prompter_,
+                             variables_,
+                             keys_,
+                             paste_,
+                             window.document().settings,
+                             &substituter_,
+                             {},
+                             [this] { window_.bringMainWindowToFront(); }});
   ops::registerValueSteps(registry_, *valueSteps_);
-  iniRegistrySteps_ = std::make_unique<ops::IniRegistrySteps>(ops::IniRegistryServices{
-      b_.files, b_.registry ? *b_.registry : *noRegistry_, b_.clipboard, variables_,
-      &substituter_});
+  iniRegistrySteps_ = std::make_unique<ops::IniRegistrySteps>(
+      ops::IniRegistryServices{b_.files, b_.registry ? *b_.registry : *noRegistry_, b_.clipboard,
+                               variables_, &substituter_});
   ops::registerIniRegistrySteps(registry_, *iniRegistrySteps_);
-  expressionSinks_ = std::make_unique<ops::ValueSinks>(b_.clipboard, variables_, keys_, paste_,
-                                                       window.document().settings);
+  sinks_ = std::make_unique<ops::ValueSinks>(b_.clipboard, variables_, keys_, paste_,
+                                             window.document().settings);
   expressionServices_ = std::make_unique<ops::ExpressionStepServices>(
-      ops::ExpressionStepServices{variables_, *expressionSinks_, &substituter_});
+      ops::ExpressionStepServices{variables_, *sinks_, &substituter_});
   ops::registerExpressionStep(registry_, *expressionServices_);
   fileServices_ = std::make_unique<ops::FileStepServices>(
-      ops::FileStepServices{b_.files, *expressionSinks_, &substituter_});
+      ops::FileStepServices{b_.files, *sinks_, &substituter_});
   ops::registerFileSteps(registry_, *fileServices_);
   dataFileSteps_ = std::make_unique<ops::DataFileSteps>(
-      ops::DataFileServices{b_.files, paste_, *expressionSinks_, &substituter_});
+      ops::DataFileServices{b_.files, paste_, *sinks_, &substituter_});
   ops::registerDataFileSteps(registry_, *dataFileSteps_);
   textProcessing_ = std::make_unique<ops::TextProcessingServices>(
       ops::TextProcessingServices{b_.clipboard, keys_, b_.timers, nullptr, &substituter_});
   ops::registerTextProcessing(registry_, *textProcessing_);
 
+  // Image recognition and colour search act with the mouse executor and jump
+  // through the running macro's labels and lists.
+  const recognition::JumpTable jumps{
+      [this](std::string_view name) -> std::optional<recognition::LabelPlace> {
+        if (!player_) return std::nullopt;
+        const player::Label* label = player::findLabel(player_->flow().labels(), name);
+        if (!label) return std::nullopt;
+        return recognition::LabelPlace{label->list, label->line};
+      },
+      [this](int list) {
+        if (list < 1 || list > 3) return 0;
+        return static_cast<int>(
+            window_.document().list(static_cast<model::ListKind>(list - 1)).size());
+      }};
+  images_ = std::make_unique<recognition::ImageRecogniser>(
+      recognition::ImageStepServices{b_.screen, b_.windows, b_.files, variables_, &substituter_,
+                                     recognition::mouseActionOf(mouse_), jumps,
+                                     [this](const std::string& line) { log_.write(line); },
+                                     static_cast<platform::WindowId>(window_.winId())});
+  recognition::registerImageStep(registry_, *images_);
+  colours_ = std::make_unique<recognition::ColourSteps>(
+      recognition::ColourStepServices{b_.screen,
+                                      b_.clipboard,
+                                      variables_,
+                                      &substituter_,
+                                      recognition::mouseActionOf(mouse_),
+                                      jumps,
+                                      {}});
+  recognition::registerColourSteps(registry_, *colours_);
+
   player_ = std::make_unique<player::Player>(
       player::PlayerDeps{b_.timers, b_.clipboard, b_.files, b_.system, prompter_, b_.input, keys_,
                          registry_, window, window, log_, variables_, substituter_, b_.windows,
-                         b_.screen, *unavailable_, *unavailable_, *unavailable_});
+                         b_.screen, *unavailable_, *unavailable_, *images_});
   window_.setPlayer(player_.get());
   pathWatch_ = QObject::connect(&window_, &TfrmStav::documentPathChanged, &window_,
                                 [this] { placeholders_.setMacroPath(window_.document().path); });

@@ -3,17 +3,17 @@
 // key string sender, the executors and the run log, wired to the main window.
 #include <memory>
 
-#include "ops/executor_registry.h"
 #include "ops/data_file_steps.h"
+#include "ops/executor_registry.h"
 #include "ops/expression_step.h"
 #include "ops/file_steps.h"
-#include "ops/text_processing.h"
 #include "ops/ini_registry_steps.h"
 #include "ops/key_string_sender.h"
 #include "ops/mouse_executor.h"
 #include "ops/placeholders.h"
 #include "ops/substitution.h"
 #include "ops/text_paste.h"
+#include "ops/text_processing.h"
 #include "ops/value_steps.h"
 #include "ops/variable_table.h"
 #include "platform/clipboard.h"
@@ -26,6 +26,8 @@
 #include "player/player.h"
 #include "player/run_log.h"
 #include "recognition/capture.h"
+#include "recognition/colour_search.h"
+#include "recognition/image_step.h"
 #include "targeting/window_finder.h"
 #include "ui/main_window.h"
 #include "ui/qt_prompter.h"
@@ -82,11 +84,13 @@ class PlayerAssembly {
   targeting::WindowFinder finder_;
   std::unique_ptr<ops::ValueSteps> valueSteps_;
   std::unique_ptr<ops::IniRegistrySteps> iniRegistrySteps_;
-  std::unique_ptr<ops::ValueSinks> expressionSinks_;
+  std::unique_ptr<ops::ValueSinks> sinks_;
   std::unique_ptr<ops::ExpressionStepServices> expressionServices_;
   std::unique_ptr<ops::FileStepServices> fileServices_;
   std::unique_ptr<ops::DataFileSteps> dataFileSteps_;
   std::unique_ptr<ops::TextProcessingServices> textProcessing_;
+  std::unique_ptr<recognition::ImageRecogniser> images_;
+  std::unique_ptr<recognition::ColourSteps> colours_;
   player::RunLog log_;
   std::unique_ptr<player::Player> player_;
   QMetaObject::Connection pathWatch_;
