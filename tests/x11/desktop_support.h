@@ -88,15 +88,18 @@ class Child {
     return eventually(
         [&] {
           if (reaped_) return true;
-          reaped_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
+          reaped_ = waitpid(pid_, &status_, WNOHANG) == pid_;
           return reaped_;
         },
         timeout);
   }
+  // The exit code once the program has ended normally; -1 otherwise.
+  int exitCode() const { return reaped_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
 
  private:
   pid_t pid_ = 0;
   bool reaped_ = false;
+  int status_ = 0;
 };
 
 // A window of the test's own on a connection of its own, filled with one
