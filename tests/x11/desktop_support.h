@@ -37,12 +37,13 @@ using platform::x11::X11Connection;
 
 // Polls until the condition holds or the time is up; true when it held.
 template <class Condition>
-bool eventually(Condition&& condition, std::chrono::milliseconds timeout = 5000ms) {
+bool eventually(Condition&& condition, std::chrono::milliseconds timeout = 5000ms,
+                std::chrono::milliseconds poll = 10ms) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (condition()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(poll);
   }
 }
 
