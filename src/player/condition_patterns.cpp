@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "model/four_digit.h"
 #include "ops/cp932_match.h"
 #include "platform/cp932.h"
 
@@ -30,12 +31,7 @@ std::optional<std::int64_t> parseDecimal(std::string_view text) {
 }
 
 int decimalOr(std::string_view text, int otherwise) {
-  const auto value = parseDecimal(text);
-  if (!value || *value < std::numeric_limits<int>::min() ||
-      *value > std::numeric_limits<int>::max()) {
-    return otherwise;
-  }
-  return static_cast<int>(*value);
+  return model::parseDecimal(text).value_or(otherwise);
 }
 
 bool passListMatches(std::string_view items, int pass) {

@@ -33,11 +33,6 @@ using platform::Rgb;
 constexpr unsigned long kColour = 0x2A7FC3;
 constexpr Rgb kRgb{0x2A, 0x7F, 0xC3};
 
-Rgb at(const Image& image, int x, int y) {
-  const std::uint8_t* p = &image.bgra[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  return {p[2], p[1], p[0]};
-}
-
 std::uint32_t little(const std::string& bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
   for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
@@ -175,13 +170,13 @@ TEST_F(CaptureStepTest, FilesHoldTheScreensPixels) {
     const int left = client.x - c.area.left, top = client.y - c.area.top;
     for (int y = top + 8; y < top + 161 - 8; ++y) {
       for (int x = left + 8; x < left + 201 - 8; ++x) {
-        ASSERT_LE(channelDistance(at(*picture, x, y), kRgb), jpeg ? 6 : 0) << x << "," << y;
+        ASSERT_LE(channelDistance(pixelAt(*picture, x, y), kRgb), jpeg ? 6 : 0) << x << "," << y;
       }
     }
     long mismatched = 0, distance = 0;
     for (int y = 0; y < picture->height; ++y) {
       for (int x = 0; x < picture->width; ++x) {
-        const int d = channelDistance(at(*picture, x, y), at(*shown, x, y));
+        const int d = channelDistance(pixelAt(*picture, x, y), pixelAt(*shown, x, y));
         mismatched += d > 0 ? 1 : 0;
         distance += d;
       }

@@ -38,19 +38,11 @@ class TypingSink {
   // Waits until the terminal is shown, reads the keyboard byte by byte and
   // has the keyboard focus; false when that did not happen in time.
   bool ready() {
-    std::optional<platform::WindowId> id;
-    const bool shown = eventually(
-        [&] {
-          for (const auto& w : windows_.topLevelWindows()) {
-            if (w.title == title_ && w.visible) id = w.id;
-          }
-          return id.has_value();
-        },
-        kProgramStart);
+    const auto shown = shownWindow(windows_, title_, kProgramStart);
     // The file appears once the terminal no longer waits for whole lines.
     struct stat info {};
     return shown && eventually([&] { return ::stat(file_.c_str(), &info) == 0; }, kProgramStart) &&
-           windows_.forceForeground(*id, true);
+           windows_.forceForeground(shown->id, true);
   }
 
   std::string received() const { return readFile(file_); }

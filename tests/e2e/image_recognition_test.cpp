@@ -35,14 +35,8 @@ class ImageRecognitionTest : public DesktopTest {
     terminal = std::make_unique<Child>(std::vector<std::string>{
         "xterm", "-T", title, "-geometry", "70x16+240+180", "-e", "sh", "-c",
         "echo Quillon recognition; ls -la /usr; sleep 60"});
-    ASSERT_TRUE(eventually(
-        [&] {
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.title == title && w.visible) window = w;
-          }
-          return window.has_value();
-        },
-        kProgramStart));
+    window = shownWindow(*windows, title, kProgramStart);
+    ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(windows->forceForeground(window->id, true));
     // The listing is drawn once the shell has run.
     std::this_thread::sleep_for(1500ms);

@@ -73,17 +73,9 @@ class WindowFinderTest : public DesktopTest {
 
   // The window with the title (UTF-8), once the window manager shows it.
   std::optional<WindowId> shownWindow(const std::string& utf8Title) {
-    const std::string title = cp932::fromUtf8(utf8Title);
-    std::optional<WindowId> id;
-    eventually(
-        [&] {
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.title == title && w.visible) id = w.id;
-          }
-          return id.has_value();
-        },
-        kProgramStart);
-    return id;
+    const auto shown =
+        desktop_test::shownWindow(*windows, cp932::fromUtf8(utf8Title), kProgramStart);
+    return shown ? std::optional(shown->id) : std::nullopt;
   }
 
   platform::QtTimers timers;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/macro_settings.h"
+#include "ops/step_rig.h"
 #include "platform/cp932.h"
 #include "platform/sim/sim_clipboard.h"
 #include "platform/sim/sim_input.h"
@@ -19,25 +20,6 @@ using platform::MouseButton;
 using player::StepContext;
 using player::StepOutcome;
 using Kind = platform::sim::SimInput::Kind;
-
-class NoPlayer : public player::PlayerServices {
- public:
-  void jump(const std::string&) override {}
-  void setJumpTaken() override {}
-  void endRepeatListEarly() override {}
-  void stop() override {}
-  void writeLog(const std::string&) override {}
-  void holdForDialog() override {}
-  void releaseAfterDialog() override {}
-};
-
-class RecordingKeys : public KeyTextSender {
- public:
-  void send(std::string_view keyText, int keyIntervalMs) override {
-    sent.push_back(std::string(keyText) + "/" + std::to_string(keyIntervalMs));
-  }
-  std::vector<std::string> sent;
-};
 
 // Turns the comma placeholder back into a comma, as the full expansion does.
 class CommaExpander : public model::FieldExpander {
@@ -76,12 +58,12 @@ class ExecutorRegistryTest : public ::testing::Test {
   platform::sim::VirtualClock clock;
   platform::sim::SimClipboard clipboard;
   model::MacroSettings settings;
-  RecordingKeys keys;
+  testing::RecordingKeys keys;
   CommaExpander expander;
   MouseExecutor mouse{input, screen, clock, settings};
   TextPaste paste{clipboard, keys, clock, settings};
   ExecutorRegistry registry{mouse, paste, &expander};
-  NoPlayer player;
+  testing::RecordingPlayer player;
   model::StepColumns step;
 };
 
@@ -102,7 +84,7 @@ TEST_F(ExecutorRegistryTest, KindsWithoutAnExecutorDoNothingYet) {
     EXPECT_TRUE(input.events.empty()) << tag;
   }
   EXPECT_FALSE(clipboard.content.has_value());
-  EXPECT_TRUE(keys.sent.empty());
+  EXPECT_TRUE(keys.sentWithIntervals.empty());
 }
 
 TEST_F(ExecutorRegistryTest, ThePlayerCanHandAnyTagToTheMouseExecutor) {
@@ -148,20 +130,20 @@ TEST_F(ExecutorRegistryTest, TextPasteStepPastesOrOnlyFillsTheClipboard) {
   };
   for (const auto& c : cases) {
     clipboard.content.reset();
-    keys.sent.clear();
+    keys.sentWithIntervals.clear();
     step.parameter = c.parameter;
     EXPECT_EQ(run("文字列"), StepOutcome::Continue);
     EXPECT_EQ(clipboard.content, c.clipboard) << c.parameter;
-    EXPECT_EQ(keys.sent, c.keys) << c.parameter;
+    EXPECT_EQ(keys.sentWithIntervals, c.keys) << c.parameter;
     EXPECT_TRUE(input.events.empty());
   }
 
   // A clipboard that cannot be written pastes nothing.
   clipboard.failWrites = true;
-  keys.sent.clear();
+  keys.sentWithIntervals.clear();
   step.parameter = "abc";
   run("文字列");
-  EXPECT_TRUE(keys.sent.empty());
+  EXPECT_TRUE(keys.sentWithIntervals.empty());
 }
 
 TEST_F(ExecutorRegistryTest, EndOfPlayReleasesHeldDragsAndRunsTheRegisteredReleases) {

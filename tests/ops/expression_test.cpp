@@ -4,21 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "model/macro_settings.h"
-#include "ops/executor_registry.h"
 #include "ops/expression_evaluator.h"
 #include "ops/expression_functions.h"
 #include "ops/expression_parser.h"
 #include "ops/expression_step.h"
-#include "ops/key_text_sender.h"
-#include "ops/mouse_executor.h"
-#include "ops/placeholders.h"
-#include "ops/substitution.h"
-#include "ops/text_paste.h"
-#include "ops/value_destination.h"
+#include "ops/step_rig.h"
 #include "ops/variable_table.h"
 #include "platform/cp932.h"
-#include "platform/sim/sim_desktop.h"
 
 namespace quillon::ops {
 namespace {
@@ -394,47 +386,15 @@ TEST(ExpressionTest, RandomInputNeverCrashes) {
 // The step as the player runs it, through the registry.
 class ExpressionStepTest : public ::testing::Test {
  protected:
-  ExpressionStepTest() { registerExpressionStep(registry, services); }
+  ExpressionStepTest() { registerExpressionStep(rig.registry, services); }
 
   void run(const std::string& parameterUtf8) {
-    step.kindTag = cp932::sj("関　数");
-    step.parameter = cp932::sj(parameterUtf8);
-    player::StepContext context{step, model::ListKind::Repeat, 0, false, player};
-    EXPECT_EQ(registry.execute(step.kindTag, context), player::StepOutcome::Continue);
-  }
-  std::string variable(std::string_view name) const {
-    const THensu* entry = variables.find(name);
-    return entry ? entry->value : "<undefined>";
+    EXPECT_EQ(rig.run("関　数", cp932::sj(parameterUtf8), model::ListKind::Repeat),
+              player::StepOutcome::Continue);
   }
 
-  class NoPlayer : public player::PlayerServices {
-   public:
-    void jump(const std::string&) override {}
-    void setJumpTaken() override {}
-    void endRepeatListEarly() override {}
-    void stop() override {}
-    void writeLog(const std::string&) override {}
-    void holdForDialog() override {}
-    void releaseAfterDialog() override {}
-  };
-  class NoKeys : public KeyTextSender {
-   public:
-    void send(std::string_view, int) override {}
-  };
-
-  platform::sim::SimDesktop desk;
-  model::MacroSettings settings;
-  NoKeys keys;
-  MouseExecutor mouse{desk.input, desk.screen, desk.clock, settings};
-  TextPaste paste{desk.clipboard, keys, desk.clock, settings};
-  VariableTable variables;
-  Placeholders placeholders{desk.system};
-  Substituter substituter{variables, desk.clipboard, placeholders};
-  ExecutorRegistry registry{mouse, paste, &substituter};
-  ValueSinks sinks{desk.clipboard, variables};
-  ExpressionStepServices services{variables, sinks, &substituter};
-  NoPlayer player;
-  model::StepColumns step;
+  testing::StepRig rig;
+  ExpressionStepServices services{rig.variables, rig.sinks, &rig.substituter};
 };
 
 TEST_F(ExpressionStepTest, ResultCodesAndDestinations) {
@@ -458,38 +418,38 @@ TEST_F(ExpressionStepTest, ResultCodesAndDestinations) {
       {"'';$r$", "NO_ERROR", nullptr, "<undefined>"},
   };
   for (const StepCase& c : cases) {
-    variables.set("$r$", VariableTable::kNull);
-    variables.setErrorCode("NO_ERROR");
-    desk.clipboard.content.reset();
+    rig.variables.set("$r$", VariableTable::kNull);
+    rig.variables.setErrorCode("NO_ERROR");
+    rig.desk.clipboard.content.reset();
     run(c.parameter);
-    EXPECT_EQ(variable(VariableTable::kErrorCode), c.errorCode) << c.parameter;
-    EXPECT_EQ(desk.clipboard.content.value_or("<untouched>"),
+    EXPECT_EQ(rig.variable(VariableTable::kErrorCode), c.errorCode) << c.parameter;
+    EXPECT_EQ(rig.desk.clipboard.content.value_or("<untouched>"),
               c.clipboard ? c.clipboard : "<untouched>")
         << c.parameter;
-    EXPECT_EQ(variable("$r$"), c.variableR) << c.parameter;
+    EXPECT_EQ(rig.variable("$r$"), c.variableR) << c.parameter;
   }
 }
 
 TEST_F(ExpressionStepTest, VariablesExpandInTheExpressionButNotInASingleDestinationName) {
-  variables.set("$x$", "21");
-  variables.set("$r$", "old");
+  rig.variables.set("$x$", "21");
+  rig.variables.set("$r$", "old");
   run("$x$ * 2;$r$");
-  EXPECT_EQ(variable("$r$"), "42");
+  EXPECT_EQ(rig.variable("$r$"), "42");
 }
 
 TEST_F(ExpressionStepTest, LineBreaksBecomeMarkersAgainOnlyForLine) {
   // The player's pass has already turned "!CR!" into CR LF.
   run("line('a\r\nb', 2);!CLIP!");
-  EXPECT_EQ(desk.clipboard.content, "b");
+  EXPECT_EQ(rig.desk.clipboard.content, "b");
   run("'a\r\nb';!CLIP!");
-  EXPECT_EQ(desk.clipboard.content, "a\r\nb");
+  EXPECT_EQ(rig.desk.clipboard.content, "a\r\nb");
 }
 
 TEST_F(ExpressionStepTest, AClipboardThatCannotBeWrittenIsNoSuccess) {
-  variables.setErrorCode("NO_ERROR");
-  desk.clipboard.failWrites = true;
+  rig.variables.setErrorCode("NO_ERROR");
+  rig.desk.clipboard.failWrites = true;
   run("1+1;!CLIP!");
-  EXPECT_EQ(variable(VariableTable::kErrorCode), "NO_ERROR");
+  EXPECT_EQ(rig.variable(VariableTable::kErrorCode), "NO_ERROR");
 }
 
 }  // namespace

@@ -11,15 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ops/executor_registry.h"
-#include "ops/mouse_executor.h"
-#include "ops/placeholders.h"
-#include "ops/substitution.h"
+#include "ops/step_rig.h"
 #include "platform/cp932.h"
 #include "platform/posix/file_registry.h"
 #include "platform/posix/posix_files.h"
 #include "platform/profile.h"
-#include "platform/sim/sim_desktop.h"
 
 namespace quillon::ops {
 namespace {
@@ -28,23 +24,6 @@ namespace fs = std::filesystem;
 using cp932::sj;
 using platform::RegistryHive;
 using platform::RegistryValue;
-
-class NoPlayer : public player::PlayerServices {
- public:
-  void jump(const std::string&) override {}
-  void setJumpTaken() override {}
-  void endRepeatListEarly() override {}
-  void stop() override {}
-  void writeLog(const std::string&) override {}
-  void holdForDialog() override {}
-  void releaseAfterDialog() override {}
-};
-
-class NoKeys : public KeyTextSender {
- public:
-  void send(std::string_view, int) override { ++sent; }
-  int sent = 0;
-};
 
 // A fresh temporary folder; throws when none can be made.
 std::string makeTemporaryFolder() {
@@ -59,18 +38,15 @@ std::string makeTemporaryFolder() {
 // same files, as a second start of the program would.
 class IniRegistryStepsTest : public ::testing::Test {
  protected:
-  IniRegistryStepsTest() { registerIniRegistrySteps(registry, steps); }
+  IniRegistryStepsTest() {
+    rig.placeholders.setMacroPath("/macros/m.stv");
+    registerIniRegistrySteps(rig.registry, steps);
+  }
   ~IniRegistryStepsTest() override { fs::remove_all(folder); }
 
-  void run(const char* tag, const std::string& parameter) {
-    step.kindTag = sj(tag);
-    step.parameter =
-        substituter.playerPass(parameter, Substituter::Column::Parameter, step.kindTag, '0');
-    player::StepContext context{step, model::ListKind::Begin, 0, false, player};
-    registry.execute(step.kindTag, context);
-  }
+  void run(const char* tag, const std::string& parameter) { rig.runPassed(tag, parameter); }
   std::optional<std::string> variable(const std::string& name) const {
-    const THensu* entry = variables.find(name);
+    const THensu* entry = rig.variables.find(name);
     return entry ? std::optional(entry->value) : std::nullopt;
   }
   // A path as a macro written on Windows gives it: CP932, backslashes.
@@ -87,25 +63,15 @@ class IniRegistryStepsTest : public ::testing::Test {
   }
   // Another instance on the same hive files.
   platform::FileRegistry secondRegistry() {
-    return platform::FileRegistry(folder + "/user.txt", folder + "/machine.txt", desk.system);
+    return platform::FileRegistry(folder + "/user.txt", folder + "/machine.txt", rig.desk.system);
   }
 
   std::string folder = makeTemporaryFolder();
-  platform::sim::SimDesktop desk;
+  testing::StepRig rig;
   platform::PosixFiles files;
   platform::FileRegistry store = secondRegistry();
-  model::MacroSettings settings;
-  NoKeys keys;
-  NoPlayer player;
-  VariableTable variables;
-  Placeholders placeholders{desk.system, "/macros/m.stv"};
-  Substituter substituter{variables, desk.clipboard, placeholders};
-  TextPaste paste{desk.clipboard, keys, desk.clock, settings};
-  MouseExecutor mouse{desk.input, desk.screen, desk.clock, settings};
-  ExecutorRegistry registry{mouse, paste, &substituter};
   IniRegistrySteps steps{
-      IniRegistryServices{files, store, desk.clipboard, variables, &substituter}};
-  model::StepColumns step;
+      IniRegistryServices{files, store, rig.desk.clipboard, rig.variables, &rig.substituter}};
 };
 
 // ---- INI ----
@@ -113,7 +79,7 @@ class IniRegistryStepsTest : public ::testing::Test {
 TEST_F(IniRegistryStepsTest, IniReadStoresTheValueOrTheDefault) {
   writeFile("設定.ini", "; settings\r\n[Main]\r\nName=Quillon\r\nEmpty=\r\n[Other]\r\nName=x\r\n");
   const std::string ini = stepPath("設定.ini");
-  variables.set("$file$", ini);
+  rig.variables.set("$file$", ini);
   struct Case {
     std::string parameter;
     std::string name;                  // "" : look at the clipboard
@@ -135,15 +101,15 @@ TEST_F(IniRegistryStepsTest, IniReadStoresTheValueOrTheDefault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameter);
-    desk.clipboard.content.reset();
+    rig.desk.clipboard.content.reset();
     run("Ini   ", c.parameter);
-    EXPECT_EQ(c.name.empty() ? desk.clipboard.content : variable(c.name), c.value);
+    EXPECT_EQ(c.name.empty() ? rig.desk.clipboard.content : variable(c.name), c.value);
   }
 }
 
 TEST_F(IniRegistryStepsTest, IniWriteKeepsTheOtherLinesAndIsReadBackByASecondStart) {
   writeFile("a.ini", "; keep me\r\n[Main]\r\nOld=1\r\n");
-  variables.set("$v$", "from a variable");
+  rig.variables.set("$v$", "from a variable");
   run("Ini   ", "write," + stepPath("a.ini") + ",Main,Old,2");
   run("Ini   ", "WRITE," + stepPath("a.ini") + ",Main,New,a!COMMA!b");
   run("Ini   ", "write," + stepPath("a.ini") + ",Added,Key,$v$");
@@ -154,7 +120,7 @@ TEST_F(IniRegistryStepsTest, IniWriteKeepsTheOtherLinesAndIsReadBackByASecondSta
   platform::Profile secondStart(otherFiles);
   EXPECT_EQ(secondStart.readString(diskPath("a.ini"), "Main", "New", ""), "a,b");
   run("Ini   ", "read," + stepPath("a.ini") + ",added,key,,!CLIP!");
-  EXPECT_EQ(desk.clipboard.content, "from a variable");
+  EXPECT_EQ(rig.desk.clipboard.content, "from a variable");
 
   // A file that does not exist is not created.
   run("Ini   ", "write," + stepPath("new.ini") + ",Main,Key,1");
@@ -208,28 +174,28 @@ TEST_F(IniRegistryStepsTest, RegistryReadGivesEachTypeAsTextOrTheDefault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameter);
-    desk.clipboard.content.reset();
+    rig.desk.clipboard.content.reset();
     run("Reg   ", c.parameter + ",!CLIP!");
-    EXPECT_EQ(desk.clipboard.content, c.text);
+    EXPECT_EQ(rig.desk.clipboard.content, c.text);
   }
 }
 
 TEST_F(IniRegistryStepsTest, RegistryReadDeliversToItsDestination) {
   secondRegistry().write(RegistryHive::CurrentUser, "Software\\Test", "Str",
                          RegistryValue::string("text"));
-  variables.set("$r$", "old");
+  rig.variables.set("$r$", "old");
   run("Reg   ", "HKEY_CURRENT_USER,Software\\Test,Str,def,$r$");
   run("Reg   ", "HKEY_CURRENT_USER,Software\\Test,Missing,def,abc");
   EXPECT_EQ(variable("$r$"), "text");  // the destination stays a name
   EXPECT_EQ(variable("abc"), "def");
 
-  desk.clipboard.content = "kept";
-  const std::size_t entries = variables.entries().size();
+  rig.desk.clipboard.content = "kept";
+  const std::size_t entries = rig.variables.entries().size();
   run("Reg   ", "HKEY_CURRENT_USER,Software\\Test,Str,def,");  // empty destination
   run("Reg   ", "HKEY_CURRENT_USER,Software\\Test,Str,def");   // too few fields
-  EXPECT_EQ(desk.clipboard.content, "kept");
-  EXPECT_EQ(variables.entries().size(), entries);
-  EXPECT_EQ(keys.sent, 0);
+  EXPECT_EQ(rig.desk.clipboard.content, "kept");
+  EXPECT_EQ(rig.variables.entries().size(), entries);
+  EXPECT_TRUE(rig.keys.sent.empty());
 }
 
 }  // namespace

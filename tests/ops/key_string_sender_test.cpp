@@ -5,27 +5,28 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/macro_settings.h"
+#include "ops/event_log.h"
 #include "ops/text_paste.h"
 #include "platform/cp932.h"
 #include "platform/sim/sim_clipboard.h"
+#include "platform/sim/sim_input.h"
 #include "platform/sim/sim_system.h"
-#include "platform/sim/virtual_clock.h"
 
 namespace quillon::ops {
 namespace {
 
 using platform::LockKey;
-using platform::Milliseconds;
+using platform::sim::SimInput;
+using testing::joined;
+using testing::Log;
+using testing::RecordingClock;
 
 // Events and pauses in one log, as short tokens: "vA" key down, "^A" key up,
 // "*" marks the extended flag, "U+3042" a typed character, "W100" a pause.
-using Log = std::vector<std::string>;
-
 std::string keyName(int vk) {
   static const std::map<int, std::string> names = {
       {0x08, "Back"},   {0x0C, "Clear"}, {0x0D, "Enter"},   {0x10, "Shift"}, {0x11, "Ctrl"},
@@ -40,46 +41,28 @@ std::string keyName(int vk) {
   return hex;
 }
 
-class RecordingInput : public platform::Input {
- public:
-  explicit RecordingInput(Log& log) : log_(log) {}
-  void moveTo(int, int) override { log_.push_back("move"); }
-  void buttonDown(platform::MouseButton) override { log_.push_back("button"); }
-  void buttonUp(platform::MouseButton) override { log_.push_back("button"); }
-  void wheel(int) override { log_.push_back("wheel"); }
-  void keyDown(int vk, bool extended) override {
-    log_.push_back("v" + keyName(vk) + (extended ? "*" : ""));
+// The token of one input event, as the log above writes it.
+std::string token(const SimInput::Event& event) {
+  switch (event.kind) {
+    case SimInput::Kind::KeyDown:
+      return "v" + keyName(event.value) + (event.extended ? "*" : "");
+    case SimInput::Kind::KeyUp:
+      return "^" + keyName(event.value) + (event.extended ? "*" : "");
+    case SimInput::Kind::Character: {
+      char text[16];
+      std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(event.value));
+      return text;
+    }
+    case SimInput::Kind::Move:
+      return "move";
+    case SimInput::Kind::ButtonDown:
+    case SimInput::Kind::ButtonUp:
+      return "button";
+    case SimInput::Kind::Wheel:
+      return "wheel";
   }
-  void keyUp(int vk, bool extended) override {
-    log_.push_back("^" + keyName(vk) + (extended ? "*" : ""));
-  }
-  void typeCharacter(char32_t c) override {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-    log_.push_back(text);
-  }
-  std::optional<bool> lockKeyOn(LockKey key) override {
-    auto it = locks.find(key);
-    if (it == locks.end()) return std::nullopt;
-    return it->second;
-  }
-  std::map<LockKey, bool> locks;
-
- private:
-  Log& log_;
-};
-
-class RecordingClock : public platform::sim::VirtualClock {
- public:
-  explicit RecordingClock(Log& log) : log_(log) {}
-  void sleepFor(Milliseconds d) override {
-    log_.push_back("W" + std::to_string(d.count()));
-    VirtualClock::sleepFor(d);
-  }
-
- private:
-  Log& log_;
-};
+  return "?";
+}
 
 class RecordingInputMethod : public InputMethodSwitch {
  public:
@@ -87,14 +70,12 @@ class RecordingInputMethod : public InputMethodSwitch {
   std::vector<bool> calls;
 };
 
-std::string joined(const Log& log) {
-  std::string out;
-  for (const auto& token : log) out += (out.empty() ? "" : " ") + token;
-  return out;
-}
-
 class KeyStringSenderTest : public ::testing::Test {
  protected:
+  KeyStringSenderTest() {
+    input.onEvent = [this](const SimInput::Event& event) { log.push_back(token(event)); };
+  }
+
   std::string send(std::string_view text, int intervalMs = 0) {
     log.clear();
     sender.send(text, intervalMs);
@@ -102,7 +83,7 @@ class KeyStringSenderTest : public ::testing::Test {
   }
 
   Log log;
-  RecordingInput input{log};
+  SimInput input;
   RecordingClock clock{log};
   platform::sim::SimClipboard clipboard;
   platform::sim::SimSystem system;

@@ -2,26 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "model/macro_settings.h"
+#include "ops/event_log.h"
 #include "platform/cp932.h"
+#include "platform/sim/sim_input.h"
+#include "platform/sim/sim_screen.h"
 #include "platform/sim/virtual_clock.h"
 
 namespace quillon::ops {
 namespace {
 
-using platform::Milliseconds;
 using platform::MouseButton;
+using platform::sim::SimInput;
+using testing::joined;
+using testing::Log;
+using testing::RecordingClock;
 
 // Events and pauses in one log: "@x,y" pointer placed, "L+"/"L-" left button
 // down/up (R right, M middle, Back, Fwd), "Shift+"/"Ctrl-" keys, "wheel120",
 // "W500" a pause of 500 ms.
-using Log = std::vector<std::string>;
-
 std::string buttonName(MouseButton button) {
   switch (button) {
     case MouseButton::Left:
@@ -42,69 +45,31 @@ std::string keyName(int vk) {
   return vk == 0x10 ? "Shift" : vk == 0x11 ? "Ctrl" : "vk" + std::to_string(vk);
 }
 
-// The pointer, the buttons and the keys, recorded; the screen reports where
-// the pointer is.
-class FakeDesktop : public platform::Input, public platform::Screen {
- public:
-  explicit FakeDesktop(Log& log) : log_(log) {}
-  void moveTo(int x, int y) override {
-    pointer = {x, y};
-    log_.push_back("@" + std::to_string(x) + "," + std::to_string(y));
+// The token of one input event, as the log above writes it.
+std::string token(const SimInput::Event& event) {
+  switch (event.kind) {
+    case SimInput::Kind::Move:
+      return "@" + std::to_string(event.x) + "," + std::to_string(event.y);
+    case SimInput::Kind::ButtonDown:
+      return buttonName(event.button) + "+";
+    case SimInput::Kind::ButtonUp:
+      return buttonName(event.button) + "-";
+    case SimInput::Kind::Wheel:
+      return "wheel" + std::to_string(event.value);
+    case SimInput::Kind::KeyDown:
+      return keyName(event.value) + "+";
+    case SimInput::Kind::KeyUp:
+      return keyName(event.value) + "-";
+    case SimInput::Kind::Character:
+      return "char";
   }
-  void buttonDown(MouseButton button) override {
-    buttons.insert(button);
-    log_.push_back(buttonName(button) + "+");
-  }
-  void buttonUp(MouseButton button) override {
-    buttons.erase(button);
-    log_.push_back(buttonName(button) + "-");
-  }
-  void wheel(int units) override { log_.push_back("wheel" + std::to_string(units)); }
-  void keyDown(int vk, bool) override {
-    keys.insert(vk);
-    log_.push_back(keyName(vk) + "+");
-  }
-  void keyUp(int vk, bool) override {
-    keys.erase(vk);
-    log_.push_back(keyName(vk) + "-");
-  }
-  void typeCharacter(char32_t) override { log_.push_back("char"); }
-
-  std::optional<platform::Image> captureScreen() override { return std::nullopt; }
-  std::optional<platform::Rgb> pixel(int, int) override { return std::nullopt; }
-  platform::Point pointerPosition() override { return pointer; }
-
-  platform::Point pointer;
-  std::set<MouseButton> buttons;
-  std::set<int> keys;
-
- private:
-  Log& log_;
-};
-
-class RecordingClock : public platform::sim::VirtualClock {
- public:
-  explicit RecordingClock(Log& log) : log_(log) {}
-  void sleepFor(Milliseconds d) override {
-    log_.push_back("W" + std::to_string(d.count()));
-    VirtualClock::sleepFor(d);
-    if (duringSleep) duringSleep();
-  }
-  std::function<void()> duringSleep;
-
- private:
-  Log& log_;
-};
-
-std::string joined(const Log& log) {
-  std::string out;
-  for (const auto& token : log) out += (out.empty() ? "" : " ") + token;
-  return out;
+  return "?";
 }
 
 class MouseExecutorTest : public ::testing::Test {
  protected:
   MouseExecutorTest() {
+    input.onEvent = [this](const SimInput::Event& event) { log.push_back(token(event)); };
     // The option defaults: 0.5 s from pointer to click, 0.1 s around Shift
     // and Ctrl, no click hold.
     settings.moveClickInterval = 50;
@@ -119,13 +84,14 @@ class MouseExecutorTest : public ::testing::Test {
   }
 
   Log log;
-  FakeDesktop desktop{log};
+  SimInput input;
+  platform::sim::SimScreen screen;
   RecordingClock clock{log};
   model::MacroSettings settings;
   bool leftHanded = false;
   std::vector<int> draws;  // what the random source returns, in turn
   std::vector<std::pair<int, int>> drawRanges;
-  MouseExecutor mouse{desktop, desktop, clock, settings,
+  MouseExecutor mouse{input, screen, clock, settings,
                       MouseOptions{[this] { return leftHanded; }, 500,
                                    [this](int low, int high) {
                                      drawRanges.push_back({low, high});
@@ -180,7 +146,7 @@ TEST_F(MouseExecutorTest, EveryActionSendsItsSequence) {
 TEST_F(MouseExecutorTest, HeldModifierMovesPressTheKeyFirstAndLeaveItDown) {
   EXPECT_EQ(act("S+ﾉﾝｸﾘ", 10, 20), "Shift+ W100 @10,20 W500 @10,20");
   EXPECT_EQ(act("C+ﾉﾝｸﾘ", 10, 20), "Ctrl+ W100 @10,20 W500 @10,20");
-  EXPECT_EQ(desktop.keys, (std::set<int>{0x10, 0x11}));
+  EXPECT_EQ(input.keys, (std::set<int>{0x10, 0x11}));
 }
 
 TEST_F(MouseExecutorTest, LeftHandedSwapsLeftAndRightOnly) {
@@ -227,15 +193,15 @@ TEST_F(MouseExecutorTest, IntervalsComeFromTheSettingsOfTheMoment) {
 
 TEST_F(MouseExecutorTest, DragAndDropPairLeavesTheButtonDownBetweenThem) {
   act("ﾄﾞﾗｯｸﾞ", 10, 20);
-  EXPECT_EQ(desktop.buttons, std::set<MouseButton>{MouseButton::Left});
+  EXPECT_EQ(input.buttons, std::set<MouseButton>{MouseButton::Left});
   EXPECT_EQ(act("ﾄﾞﾛｯﾌﾟ", 200, 300), "@200,300 W500 @200,300 L-");
-  EXPECT_TRUE(desktop.buttons.empty());
+  EXPECT_TRUE(input.buttons.empty());
 
   act("S+Drag", 10, 20);
-  EXPECT_EQ(desktop.keys, std::set<int>{0x10});
+  EXPECT_EQ(input.keys, std::set<int>{0x10});
   act("S+Drop", 200, 300);
-  EXPECT_TRUE(desktop.buttons.empty());
-  EXPECT_TRUE(desktop.keys.empty());
+  EXPECT_TRUE(input.buttons.empty());
+  EXPECT_TRUE(input.keys.empty());
 }
 
 TEST_F(MouseExecutorTest, ReleasingAtTheEndLetsGoOfWhatIsStillHeld) {
@@ -246,8 +212,8 @@ TEST_F(MouseExecutorTest, ReleasingAtTheEndLetsGoOfWhatIsStillHeld) {
   log.clear();
   mouse.releaseHeld();
   EXPECT_EQ(joined(log), "M- R- Ctrl-");
-  EXPECT_TRUE(desktop.buttons.empty());
-  EXPECT_TRUE(desktop.keys.empty());
+  EXPECT_TRUE(input.buttons.empty());
+  EXPECT_TRUE(input.keys.empty());
 
   // Nothing is held after complete actions, so nothing is sent.
   act("左ｸﾘｯｸ", 10, 20);
@@ -259,9 +225,9 @@ TEST_F(MouseExecutorTest, ReleasingAtTheEndLetsGoOfWhatIsStillHeld) {
 }
 
 TEST_F(MouseExecutorTest, PointerPositionStandsForTheCurrentPointer) {
-  desktop.pointer = {300, 400};
+  screen.pointer = {300, 400};
   // The user moves the pointer during the interval; it is put back.
-  clock.duringSleep = [this] { desktop.pointer = {5, 5}; };
+  clock.duringSleep = [this] { screen.pointer = {5, 5}; };
   EXPECT_EQ(act("左ｸﾘｯｸ", 9999, 9999), "W500 @300,400 L+ L-");
   clock.duringSleep = nullptr;
 
@@ -286,7 +252,7 @@ TEST_F(MouseExecutorTest, RelativeMoveActsBesideThePointer) {
       {9999, 9999, "左ｸﾘｯｸ", "W500 @300,400"},
   };
   for (const auto& c : cases) {
-    desktop.pointer = {300, 400};
+    screen.pointer = {300, 400};
     EXPECT_EQ(act("相　対", c.x, c.y, c.relativeAction), c.events) << c.relativeAction;
   }
 }
@@ -297,7 +263,7 @@ TEST_F(MouseExecutorTest, RandomCoordinatesReplaceThePointWithinTheBounds) {
   settings.randomXHigh = 200;
   settings.randomYLow = 50;
   settings.randomYHigh = 20;  // stored the wrong way round
-  desktop.pointer = {300, 400};
+  screen.pointer = {300, 400};
 
   draws = {150, 33};
   EXPECT_EQ(act("左ｸﾘｯｸ", 10, 20), "W500 @150,33 L+ L-");
@@ -315,22 +281,22 @@ TEST_F(MouseExecutorTest, RandomCoordinatesReplaceThePointWithinTheBounds) {
 }
 
 TEST(MouseExecutorRandomTest, DefaultGeneratorStaysWithinInclusiveBounds) {
-  Log log;
-  FakeDesktop desktop{log};
-  RecordingClock clock{log};
+  SimInput input;
+  platform::sim::SimScreen screen;
+  platform::sim::VirtualClock clock;
   model::MacroSettings settings;
   settings.randomCoordinates = true;
   settings.randomXLow = 10;
   settings.randomXHigh = 12;
   settings.randomYLow = 7;
   settings.randomYHigh = 7;
-  MouseExecutor mouse{desktop, desktop, clock, settings};
+  MouseExecutor mouse{input, screen, clock, settings};
 
   std::set<int> xs;
   for (int i = 0; i < 300; ++i) {
     mouse.act(cp932::sj("ﾉﾝｸﾘｯｸ"), 500, 500);
-    EXPECT_EQ(desktop.pointer.y, 7);
-    xs.insert(desktop.pointer.x);
+    EXPECT_EQ(input.pointer.second, 7);
+    xs.insert(input.pointer.first);
   }
   EXPECT_EQ(xs, (std::set<int>{10, 11, 12}));
 }
@@ -362,7 +328,7 @@ TEST_F(MouseExecutorTest, WheelTurnsByTheParameterAmount) {
 }
 
 TEST_F(MouseExecutorTest, StepsRunTheirKind) {
-  desktop.pointer = {300, 400};
+  screen.pointer = {300, 400};
   model::StepColumns step;
   step.x = -20;
   step.y = 0;

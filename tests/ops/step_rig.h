@@ -22,29 +22,46 @@
 
 namespace quillon::ops::testing {
 
+// What the steps asked of the player: counts, and the calls in order.
 class RecordingPlayer : public player::PlayerServices {
  public:
-  void jump(const std::string&) override {}
+  void jump(const std::string&) override { calls.push_back("jump"); }
   void setJumpTaken() override {}
-  void endRepeatListEarly() override { ++endedEarly; }
-  void stop() override { ++stops; }
+  void endRepeatListEarly() override {
+    ++endedEarly;
+    calls.push_back("end repeat");
+  }
+  void stop() override {
+    ++stops;
+    calls.push_back("stop");
+  }
   void writeLog(const std::string& message) override { log.push_back(message); }
-  void holdForDialog() override { ++holds; }
-  void releaseAfterDialog() override { ++releases; }
+  void holdForDialog() override {
+    ++holds;
+    calls.push_back("hold");
+  }
+  void releaseAfterDialog() override {
+    ++releases;
+    calls.push_back("release");
+  }
 
   int endedEarly = 0, stops = 0, holds = 0, releases = 0;
+  std::vector<std::string> calls;
   std::vector<std::string> log;
 };
 
-// Key text as sent; `onSend` may act like the focused program.
+// Key text as sent, and as "text/interval in ms" for each send; `onSend` may
+// act like the focused program.
 class RecordingKeys : public KeyTextSender {
  public:
   void send(std::string_view keyText, int keyIntervalMs) override {
     sent.emplace_back(keyText);
+    sentWithIntervals.push_back(std::string(keyText) + "/" + std::to_string(keyIntervalMs));
     intervalMs = keyIntervalMs;
     if (onSend) onSend(std::string(keyText));
   }
   std::vector<std::string> sent;
+  std::vector<std::string> sentWithIntervals;
   int intervalMs = -1;
   std::function<void(const std::string&)> onSend;
 };
@@ -60,6 +77,14 @@ struct StepRig {
     step.parameter = parameter;
     player::StepContext context{step, list, pass, stepPlay, player};
     return registry.execute(step.kindTag, context);
+  }
+  // As `run`, with the player's pass applied to the parameter first.
+  player::StepOutcome runPassed(const char* tag, const std::string& parameter,
+                                model::ListKind list = model::ListKind::Begin, int pass = 0,
+                                bool stepPlay = false) {
+    const std::string passed =
+        substituter.playerPass(parameter, Substituter::Column::Parameter, cp932::sj(tag), '0');
+    return run(tag, passed, list, pass, stepPlay);
   }
   std::string variable(std::string_view name) const {
     const THensu* entry = variables.find(name);

@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "model/operation_line.h"
-#include "ops/executor_registry.h"
-#include "ops/mouse_executor.h"
-#include "ops/placeholders.h"
-#include "ops/substitution.h"
+#include "ops/step_rig.h"
 #include "platform/cp932.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sim/sim_desktop.h"
@@ -28,80 +25,46 @@ using cp932::sj;
 using model::ListKind;
 using player::StepOutcome;
 
-// What the steps asked of the player, in order.
-class RecordingPlayer : public player::PlayerServices {
- public:
-  void jump(const std::string&) override { calls.push_back("jump"); }
-  void setJumpTaken() override {}
-  void endRepeatListEarly() override { calls.push_back("end repeat"); }
-  void stop() override { calls.push_back("stop"); }
-  void writeLog(const std::string&) override {}
-  void holdForDialog() override { calls.push_back("hold"); }
-  void releaseAfterDialog() override { calls.push_back("release"); }
-  std::vector<std::string> calls;
-};
-
-class RecordingKeys : public KeyTextSender {
- public:
-  void send(std::string_view keyText, int keyIntervalMs) override {
-    sent.push_back(std::string(keyText) + "/" + std::to_string(keyIntervalMs));
-  }
-  std::vector<std::string> sent;
-};
-
 // The value steps wired as in the program, run through the registry with the
 // player's pass applied to the parameter first.
 class ValueStepsTest : public ::testing::Test {
  protected:
   ValueStepsTest() {
-    settings.keyInterval = 3;
-    desk.clock.setLocalStart({2024, 2, 28, 23, 30, 15});
-    registerValueSteps(registry, steps);
+    rig.settings.keyInterval = 3;
+    rig.placeholders.setMacroPath("/macros/m.stv");
+    rig.desk.clock.setLocalStart({2024, 2, 28, 23, 30, 15});
+    registerValueSteps(rig.registry, steps);
   }
 
   StepOutcome run(const char* tag, const std::string& parameter, ListKind list = ListKind::Begin,
                   int pass = 0, bool stepPlay = false) {
-    step.kindTag = sj(tag);
-    step.parameter =
-        substituter.playerPass(parameter, Substituter::Column::Parameter, step.kindTag, '0');
-    player::StepContext context{step, list, pass, stepPlay, player};
-    return registry.execute(step.kindTag, context);
+    return rig.runPassed(tag, parameter, list, pass, stepPlay);
   }
   std::optional<std::string> variable(const std::string& name) const {
-    const THensu* entry = variables.find(name);
+    const THensu* entry = rig.variables.find(name);
     return entry ? std::optional(entry->value) : std::nullopt;
   }
 
-  platform::sim::SimDesktop desk;
+  testing::StepRig rig;
   platform::sim::SimFiles files;
-  model::MacroSettings settings;
-  RecordingKeys keys;
-  RecordingPlayer player;
-  VariableTable variables;
-  Placeholders placeholders{desk.system, "/macros/m.stv"};
-  Substituter substituter{variables, desk.clipboard, placeholders};
-  TextPaste paste{desk.clipboard, keys, desk.clock, settings};
-  MouseExecutor mouse{desk.input, desk.screen, desk.clock, settings};
-  ExecutorRegistry registry{mouse, paste, &substituter};
   int broughtToFront = 0;
-  ValueSteps steps{ValueStepServices{desk.clipboard,
+  ValueSteps steps{ValueStepServices{rig.desk.clipboard,
                                      files,
-                                     desk.clock,
-                                     desk.prompter,
-                                     variables,
-                                     keys,
-                                     paste,
-                                     settings,
-                                     &substituter,
+                                     rig.desk.clock,
+                                     rig.desk.prompter,
+                                     rig.variables,
+                                     rig.keys,
+                                     rig.paste,
+                                     rig.settings,
+                                     &rig.substituter,
                                      {},
                                      [this] { ++broughtToFront; }}};
-  model::StepColumns step;
 };
 
 // ---- Define ----
 
 TEST_F(ValueStepsTest, DefineSetsAVariableOrTheClipboardOnlyFromTwoFields) {
-  variables.set("$a$", "1");
+  rig.variables.set("$a$", "1");
   struct Case {
     std::string parameter;
     std::string name;                  // "" : look at the clipboard
@@ -118,9 +81,9 @@ TEST_F(ValueStepsTest, DefineSetsAVariableOrTheClipboardOnlyFromTwoFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameter);
-    desk.clipboard.content.reset();
+    rig.desk.clipboard.content.reset();
     run("定　義", c.parameter);
-    EXPECT_EQ(c.name.empty() ? desk.clipboard.content : variable(c.name), c.value);
+    EXPECT_EQ(c.name.empty() ? rig.desk.clipboard.content : variable(c.name), c.value);
   }
 }
 
@@ -132,22 +95,23 @@ TEST_F(ValueStepsTest, DefineFromAFileTakesEachTwoFieldLine) {
   std::ofstream(fs::u8path(folder + "/表.txt"), std::ios::binary)
       << "$x$,1\r\n$y$,a!COMMA!b\nno comma here\r!CLIP!,from file\n$z$,1,2\n\n$w$,last";
   platform::PosixFiles disk;
-  ValueSteps onDisk{ValueStepServices{desk.clipboard, disk, desk.clock, desk.prompter, variables,
-                                      keys, paste, settings, &substituter}};
-  registerValueSteps(registry, onDisk);
+  ValueSteps onDisk{ValueStepServices{rig.desk.clipboard, disk, rig.desk.clock, rig.desk.prompter,
+                                      rig.variables, rig.keys, rig.paste, rig.settings,
+                                      &rig.substituter}};
+  registerValueSteps(rig.registry, onDisk);
 
   run("定　義", "f," + folder + sj("\\表.txt"));
   EXPECT_EQ(variable("$x$"), "1");
   EXPECT_EQ(variable("$y$"), "a,b");
-  EXPECT_EQ(desk.clipboard.content, "from file");
+  EXPECT_EQ(rig.desk.clipboard.content, "from file");
   EXPECT_EQ(variable("$z$"), std::nullopt);
   EXPECT_EQ(variable("$w$"), "last");
   EXPECT_EQ(variable("f"), std::nullopt);
 
-  const std::size_t entries = variables.entries().size();
+  const std::size_t entries = rig.variables.entries().size();
   run("定　義", "f," + folder + "\\missing.txt");
   run("定　義", "f," + folder);  // a folder
-  EXPECT_EQ(variables.entries().size(), entries);
+  EXPECT_EQ(rig.variables.entries().size(), entries);
   fs::remove_all(folder);
 }
 
@@ -170,41 +134,42 @@ TEST_F(ValueStepsTest, SerialNumberFollowsThePass) {
     for (int pass = 0; pass < static_cast<int>(c.values.size()); ++pass) {
       SCOPED_TRACE(c.parameter + " pass " + std::to_string(pass));
       EXPECT_EQ(run("連　番", c.parameter, ListKind::Repeat, pass), StepOutcome::Continue);
-      EXPECT_EQ(desk.clipboard.content, c.values[pass]);
+      EXPECT_EQ(rig.desk.clipboard.content, c.values[pass]);
     }
   }
-  EXPECT_TRUE(player.calls.empty());
+  EXPECT_TRUE(rig.player.calls.empty());
 }
 
 TEST_F(ValueStepsTest, SerialNumberCountingBelowZeroEndsTheRepeatListWithoutDelivering) {
-  desk.clipboard.content = "before";
+  rig.desk.clipboard.content = "before";
   EXPECT_EQ(run("連　番", "10,1,3,d,!CLIP!", ListKind::Repeat, 4), StepOutcome::EndTick);
-  EXPECT_EQ(player.calls, std::vector<std::string>{"end repeat"});
-  EXPECT_EQ(desk.clipboard.content, "before");
+  EXPECT_EQ(rig.player.calls, std::vector<std::string>{"end repeat"});
+  EXPECT_EQ(rig.desk.clipboard.content, "before");
 
   // Step play has no Repeat list to end: the step just finishes.
   EXPECT_EQ(run("連　番", "-1,1,1,d,!CLIP!", ListKind::Begin, 0, true), StepOutcome::Continue);
-  EXPECT_EQ(desk.clipboard.content, "before");
+  EXPECT_EQ(rig.desk.clipboard.content, "before");
 }
 
 TEST_F(ValueStepsTest, SerialNumberDestinationsAndWhereItActs) {
-  variables.set("$n$", "old");
+  rig.variables.set("$n$", "old");
   run("連　番", "5,2,1,u,abc", ListKind::Repeat, 1);
   EXPECT_EQ(variable("abc"), "06");  // any other text is a variable name
   run("連　番", "5,1,1,u,$n$", ListKind::Repeat, 2);
   EXPECT_EQ(variable("$n$"), "7");  // the destination stays a name
   run("変　数", "5,1,1,u,!CLIP!", ListKind::Repeat, 2);
-  EXPECT_EQ(desk.clipboard.content, "7");
+  EXPECT_EQ(rig.desk.clipboard.content, "7");
   run("連　番", "5", ListKind::Repeat, 3);
-  EXPECT_EQ(keys.sent, std::vector<std::string>{"8/300"});  // typed, key interval 3 tenths
+  EXPECT_EQ(rig.keys.sentWithIntervals,
+            std::vector<std::string>{"8/300"});  // typed, key interval 3 tenths
 
   // The Begin and End lists leave everything alone; step play acts in pass 0.
-  keys.sent.clear();
+  rig.keys.sentWithIntervals.clear();
   run("連　番", "5", ListKind::Begin, 3);
   run("連　番", "5", ListKind::End, 3);
-  EXPECT_TRUE(keys.sent.empty());
+  EXPECT_TRUE(rig.keys.sentWithIntervals.empty());
   run("連　番", "5", ListKind::End, 0, true);
-  EXPECT_EQ(keys.sent, std::vector<std::string>{"5/300"});
+  EXPECT_EQ(rig.keys.sentWithIntervals, std::vector<std::string>{"5/300"});
 }
 
 // ---- Random number ----
@@ -213,22 +178,22 @@ TEST_F(ValueStepsTest, RandomNumberStaysInItsBoundsAndGoesWhereItsUseSays) {
   std::set<std::string> seen;
   for (int i = 0; i < 300; ++i) {
     run("乱　数", i % 2 ? "1,3,x" : "3,1,x");  // bounds either way round
-    seen.insert(desk.clipboard.content.value_or("none"));
+    seen.insert(rig.desk.clipboard.content.value_or("none"));
   }
   EXPECT_EQ(seen, (std::set<std::string>{"1", "2", "3"}));
 
   run("乱　数", sj("5,5,ｸﾘｯﾌﾟﾎﾞｰﾄﾞ"));
-  EXPECT_EQ(desk.clipboard.content, "5");
-  EXPECT_TRUE(keys.sent.empty());
+  EXPECT_EQ(rig.desk.clipboard.content, "5");
+  EXPECT_TRUE(rig.keys.sentWithIntervals.empty());
 
   run("乱　数", sj("-7,-7,ｾﾝﾄﾞｷｰ"));
   run("乱　数", sj("abc,0,ﾍﾟｰｽﾄ"));  // not a number counts as 0
-  EXPECT_EQ(keys.sent, (std::vector<std::string>{"-7/300", "^v/100"}));
-  EXPECT_EQ(desk.clipboard.content, "0");
+  EXPECT_EQ(rig.keys.sentWithIntervals, (std::vector<std::string>{"-7/300", "^v/100"}));
+  EXPECT_EQ(rig.desk.clipboard.content, "0");
 
-  desk.clipboard.content = "kept";
+  rig.desk.clipboard.content = "kept";
   run("乱　数", "1,2");
-  EXPECT_EQ(desk.clipboard.content, "kept");
+  EXPECT_EQ(rig.desk.clipboard.content, "kept");
 }
 
 // ---- Date and time ----
@@ -263,36 +228,36 @@ TEST_F(ValueStepsTest, DateStepFormatsTheMomentWithThePatternLetters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameter);
     run("日　時", sj(c.parameter));
-    EXPECT_EQ(desk.clipboard.content, sj(c.text));
+    EXPECT_EQ(rig.desk.clipboard.content, sj(c.text));
   }
-  EXPECT_TRUE(keys.sent.empty());
+  EXPECT_TRUE(rig.keys.sentWithIntervals.empty());
 }
 
 TEST_F(ValueStepsTest, DateStepStoresOnlyDollarNamesAndPastesEverythingElse) {
   run("日　時", "yy,0,$d$");
   EXPECT_EQ(variable("$d$"), "24");
-  EXPECT_TRUE(keys.sent.empty());
+  EXPECT_TRUE(rig.keys.sentWithIntervals.empty());
 
   for (const char* destination : {"abc", ""}) {
     SCOPED_TRACE(destination);
-    keys.sent.clear();
+    rig.keys.sentWithIntervals.clear();
     run("日　時", std::string("dd,0,") + destination);
-    EXPECT_EQ(desk.clipboard.content, "28");
-    EXPECT_EQ(keys.sent, std::vector<std::string>{"^v/0"});  // pasted, no pause
+    EXPECT_EQ(rig.desk.clipboard.content, "28");
+    EXPECT_EQ(rig.keys.sentWithIntervals, std::vector<std::string>{"^v/0"});  // pasted, no pause
     EXPECT_EQ(variable(destination), std::nullopt);
   }
-  keys.sent.clear();
+  rig.keys.sentWithIntervals.clear();
   run("日　時", "mm");
-  EXPECT_EQ(keys.sent, std::vector<std::string>{"^v/0"});
-  EXPECT_EQ(desk.clipboard.content, "02");
+  EXPECT_EQ(rig.keys.sentWithIntervals, std::vector<std::string>{"^v/0"});
+  EXPECT_EQ(rig.desk.clipboard.content, "02");
 }
 
 // ---- Input box ----
 
 TEST_F(ValueStepsTest, InputBoxHoldsThePlayerAndPutsOnlyAnOkAnswerOnTheClipboard) {
-  variables.set("$who$", "you");
+  rig.variables.set("$who$", "you");
   std::vector<std::string> whileOpen;
-  desk.prompter.whileOpen = [&] { whileOpen = player.calls; };
+  rig.desk.prompter.whileOpen = [&] { whileOpen = rig.player.calls; };
   struct Case {
     std::optional<std::string> answer;
     std::optional<std::string> clipboard;
@@ -303,18 +268,18 @@ TEST_F(ValueStepsTest, InputBoxHoldsThePlayerAndPutsOnlyAnOkAnswerOnTheClipboard
       {"", ""},                  // OK on an empty field empties it
   };
   for (const Case& c : cases) {
-    desk.clipboard.content = "before";
-    player.calls.clear();
-    desk.prompter.inputAnswers = {c.answer};
+    rig.desk.clipboard.content = "before";
+    rig.player.calls.clear();
+    rig.desk.prompter.inputAnswers = {c.answer};
     run("入　力", "Name $who$?");
-    EXPECT_EQ(desk.clipboard.content, c.clipboard);
+    EXPECT_EQ(rig.desk.clipboard.content, c.clipboard);
     EXPECT_EQ(whileOpen, std::vector<std::string>{"hold"});
-    EXPECT_EQ(player.calls, (std::vector<std::string>{"hold", "release"}));
+    EXPECT_EQ(rig.player.calls, (std::vector<std::string>{"hold", "release"}));
   }
-  ASSERT_EQ(desk.prompter.inputs.size(), 3u);
-  EXPECT_EQ(desk.prompter.inputs[0].caption, sj("入力ﾎﾞｯｸｽ"));
-  EXPECT_EQ(desk.prompter.inputs[0].prompt, "Name you?");
-  EXPECT_EQ(desk.prompter.inputs[0].initial, "");
+  ASSERT_EQ(rig.desk.prompter.inputs.size(), 3u);
+  EXPECT_EQ(rig.desk.prompter.inputs[0].caption, sj("入力ﾎﾞｯｸｽ"));
+  EXPECT_EQ(rig.desk.prompter.inputs[0].prompt, "Name you?");
+  EXPECT_EQ(rig.desk.prompter.inputs[0].initial, "");
   EXPECT_EQ(broughtToFront, 3);
 }
 

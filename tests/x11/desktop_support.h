@@ -1,7 +1,8 @@
 #pragma once
 // What the tests against the real desktop share: the connection, programs
-// started for one test, windows of the test's own, bounded waiting, and the
-// check that nothing stays held down.
+// started for one test, windows of the test's own, bounded waiting, windows
+// found by title, pixels of captures, and the check that nothing stays held
+// down.
 #include <gtest/gtest.h>
 // Xlib's headers after GoogleTest's: they define None as a macro.
 #include <X11/XKBlib.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -27,6 +29,7 @@
 
 #include "platform/screen.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_windows.h"
 
 extern char** environ;
 
@@ -58,6 +61,30 @@ inline std::string readFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A pixel of a captured image.
+inline platform::Rgb pixelAt(const platform::Image& image, int x, int y) {
+  const std::uint8_t* p = &image.bgra[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  return {p[2], p[1], p[0]};
+}
+
+// The visible top-level window with the title (CP932, as the list gives
+// titles), waiting a bounded time for the window manager to show it; of
+// several, the last in the list.
+inline std::optional<platform::WindowInfo> shownWindow(platform::X11Windows& windows,
+                                                       const std::string& title,
+                                                       std::chrono::milliseconds timeout = 5000ms) {
+  std::optional<platform::WindowInfo> shown;
+  eventually(
+      [&] {
+        for (const auto& w : windows.topLevelWindows()) {
+          if (w.title == title && w.visible) shown = w;
+        }
+        return shown.has_value();
+      },
+      timeout);
+  return shown;
 }
 
 // A program started for one test and ended with it (killed if still running).

@@ -116,14 +116,9 @@ TEST_F(X11InputTest, KeysTypeTheJapaneseLayoutAndCharactersNoKeyTypes) {
                  {"LC_ALL=C.UTF-8"});
   ASSERT_TRUE(terminal.started());
   platform::X11Windows windows(connection);
-  std::optional<platform::WindowId> id;
-  ASSERT_TRUE(eventually([&] {
-    for (const auto& w : windows.topLevelWindows()) {
-      if (w.title == title && w.visible) id = w.id;
-    }
-    return id.has_value();
-  }));
-  ASSERT_TRUE(windows.forceForeground(*id, true));
+  const auto shown = shownWindow(windows, title);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(windows.forceForeground(shown->id, true));
 
   // Each character as the key strings press it: a virtual key of the
   // Japanese layout, with or without Shift. The server's layout is another.

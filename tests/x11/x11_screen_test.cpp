@@ -7,16 +7,10 @@
 namespace quillon::desktop_test {
 namespace {
 
-using platform::Image;
 using platform::Rgb;
 
 constexpr unsigned long kColour = 0x2A7FC3;
 constexpr Rgb kRgb{0x2A, 0x7F, 0xC3};
-
-Rgb at(const Image& image, int x, int y) {
-  const std::uint8_t* p = &image.bgra[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  return {p[2], p[1], p[0]};
-}
 
 class X11ScreenTest : public DesktopTest {
  protected:
@@ -54,7 +48,7 @@ TEST_F(X11ScreenTest, CapturesShowWhatTheScreenShows) {
   EXPECT_EQ(whole->width, 1280);
   EXPECT_EQ(whole->height, 1024);
   EXPECT_EQ(whole->bgra.size(), 1280u * 1024u * 4u);
-  EXPECT_EQ(at(*whole, client.x + 100, client.y + 80), kRgb);
+  EXPECT_EQ(pixelAt(*whole, client.x + 100, client.y + 80), kRgb);
   EXPECT_TRUE(screen->usesSharedMemory());
 
   const auto area = screen->captureRect({client.x, client.y, 200, 160}, false);
@@ -63,7 +57,7 @@ TEST_F(X11ScreenTest, CapturesShowWhatTheScreenShows) {
   ASSERT_EQ(area->height, 160);
   int other = 0;
   for (int y = 0; y < 160; ++y) {
-    for (int x = 0; x < 200; ++x) other += at(*area, x, y) == kRgb ? 0 : 1;
+    for (int x = 0; x < 200; ++x) other += pixelAt(*area, x, y) == kRgb ? 0 : 1;
   }
   EXPECT_EQ(other, 0) << "pixels of another colour in the window";
 
@@ -78,7 +72,7 @@ TEST_F(X11ScreenTest, CapturesShowWhatTheScreenShows) {
   ASSERT_TRUE(framed);
   EXPECT_EQ(framed->width, info->width);
   EXPECT_EQ(framed->height, info->height);
-  EXPECT_EQ(at(*framed, client.x - info->left + 100, client.y - info->top + 80), kRgb);
+  EXPECT_EQ(pixelAt(*framed, client.x - info->left + 100, client.y - info->top + 80), kRgb);
 }
 
 TEST_F(X11ScreenTest, PartsOffTheScreenAreBlackAndPixelsThereAreNone) {
@@ -86,16 +80,16 @@ TEST_F(X11ScreenTest, PartsOffTheScreenAreBlackAndPixelsThereAreNone) {
   ASSERT_TRUE(corner);
   EXPECT_EQ(corner->width, 30);
   EXPECT_EQ(corner->height, 40);
-  EXPECT_EQ(at(*corner, 9, 19), Rgb{});
-  EXPECT_EQ(at(*corner, 0, 39), Rgb{});
+  EXPECT_EQ(pixelAt(*corner, 9, 19), Rgb{});
+  EXPECT_EQ(pixelAt(*corner, 0, 39), Rgb{});
   const auto onScreen = screen->pixel(5, 5);
   ASSERT_TRUE(onScreen);
-  EXPECT_EQ(at(*corner, 15, 25), *onScreen);
+  EXPECT_EQ(pixelAt(*corner, 15, 25), *onScreen);
 
   EXPECT_FALSE(screen->captureRect({0, 0, 0, 10}, false));
   const auto beyond = screen->captureRect({2000, 2000, 10, 10}, false);
   ASSERT_TRUE(beyond);
-  EXPECT_EQ(at(*beyond, 5, 5), Rgb{});
+  EXPECT_EQ(pixelAt(*beyond, 5, 5), Rgb{});
   for (const auto& [px, py] : {std::pair{-1, 0}, {0, -1}, {1280, 0}, {0, 1024}}) {
     EXPECT_FALSE(screen->pixel(px, py)) << px << "," << py;
   }
@@ -121,8 +115,8 @@ TEST_F(X11ScreenTest, CursorIsDrawnInOnlyWhenAsked) {
   int changed = 0, outside = 0;
   for (int y = 0; y < 80; ++y) {
     for (int x = 0; x < 80; ++x) {
-      EXPECT_EQ(at(*plain, x, y), kRgb);
-      if (at(*drawn, x, y) == kRgb) continue;
+      EXPECT_EQ(pixelAt(*plain, x, y), kRgb);
+      if (pixelAt(*drawn, x, y) == kRgb) continue;
       ++changed;
       if (x < left || y < top || x >= left + cursor->image.width ||
           y >= top + cursor->image.height) {

@@ -39,15 +39,8 @@ class X11WindowsTest : public DesktopTest {
   }
   // The first window whose title (UTF-8) is given, waiting for it to show.
   std::optional<WindowId> waitForTitle(const std::string& utf8Title) {
-    const std::string title = cp932::fromUtf8(utf8Title);
-    std::optional<WindowId> id;
-    eventually([&] {
-      for (const auto& w : windows->topLevelWindows()) {
-        if (w.title == title && w.visible) id = w.id;
-      }
-      return id.has_value();
-    });
-    return id;
+    const auto shown = shownWindow(*windows, cp932::fromUtf8(utf8Title));
+    return shown ? std::optional(shown->id) : std::nullopt;
   }
 
   std::unique_ptr<platform::X11Windows> windows;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -10,7 +11,8 @@
 namespace quillon::platform::sim {
 
 // Records synthesised input in order and keeps the pointer position and the
-// buttons and keys held down.
+// buttons and keys held down. `onEvent` sees each event as it happens, so a
+// test can put it in one log with other things it records.
 class SimInput : public Input {
  public:
   struct Event {
@@ -26,27 +28,27 @@ class SimInput : public Input {
 
   void moveTo(int x, int y) override {
     pointer = {x, y};
-    events.push_back({Kind::Move, x, y});
+    record({Kind::Move, x, y});
   }
   void buttonDown(MouseButton button) override {
     buttons.insert(button);
-    events.push_back({Kind::ButtonDown, 0, 0, button});
+    record({Kind::ButtonDown, 0, 0, button});
   }
   void buttonUp(MouseButton button) override {
     buttons.erase(button);
-    events.push_back({Kind::ButtonUp, 0, 0, button});
+    record({Kind::ButtonUp, 0, 0, button});
   }
-  void wheel(int units) override { events.push_back({Kind::Wheel, 0, 0, {}, units}); }
+  void wheel(int units) override { record({Kind::Wheel, 0, 0, {}, units}); }
   void keyDown(int virtualKey, bool extended = false) override {
     keys.insert(virtualKey);
-    events.push_back({Kind::KeyDown, 0, 0, {}, virtualKey, extended});
+    record(keyDownEvent(virtualKey, extended));
   }
   void keyUp(int virtualKey, bool extended = false) override {
     keys.erase(virtualKey);
-    events.push_back({Kind::KeyUp, 0, 0, {}, virtualKey, extended});
+    record(keyUpEvent(virtualKey, extended));
   }
   void typeCharacter(char32_t character) override {
-    events.push_back({Kind::Character, 0, 0, {}, static_cast<int>(character)});
+    record({Kind::Character, 0, 0, {}, static_cast<int>(character)});
   }
   std::optional<bool> lockKeyOn(LockKey key) override {
     const auto it = locks.find(key);
@@ -67,6 +69,13 @@ class SimInput : public Input {
   std::set<MouseButton> buttons;
   std::set<int> keys;
   std::map<LockKey, bool> locks;  // lock keys the test has set; others unknown
+  std::function<void(const Event&)> onEvent;
+
+ private:
+  void record(const Event& event) {
+    events.push_back(event);
+    if (onEvent) onEvent(event);
+  }
 };
 
 }  // namespace quillon::platform::sim
