@@ -32,9 +32,14 @@ int blocksAlong(int length, int target) {
 }
 
 // out[i] += a[0] in[0][i] + a[1] in[1][i] + a[2] in[2][i]: the loop the scan
-// spends its time in, three maps per pass over the output.
-void multiplyAdd3(float* __restrict out, const float* __restrict in0, const float* __restrict in1,
-                  const float* __restrict in2, const float* a, int n) {
+// spends its time in, three maps per pass over the output. Built also for
+// wider vectors, picked at start-up where the processor has them (the same
+// operations in the same order, so the same sums).
+__attribute__((target_clones("avx2", "default"))) void multiplyAdd3(float* __restrict out,
+                                                                    const float* __restrict in0,
+                                                                    const float* __restrict in1,
+                                                                    const float* __restrict in2,
+                                                                    const float* a, int n) {
   const float a0 = a[0], a1 = a[1], a2 = a[2];
   for (int i = 0; i < n; ++i) out[i] += in0[i] * a0 + in1[i] * a1 + in2[i] * a2;
 }

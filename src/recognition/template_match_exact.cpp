@@ -29,4 +29,22 @@ ExactPosition exactAt(const cv::Mat& capture, const cv::Mat& templ, int x, int y
   return exact;
 }
 
+WindowSums windowSumsAt(const cv::Mat& capture, cv::Size size, int x, int y) {
+  const int n = size.width * 3;
+  std::vector<std::int32_t> columns(static_cast<std::size_t>(n), 0);
+  WindowSums sums;
+  for (int j = 0; j < size.height; ++j) {
+    const std::uint8_t* a = capture.ptr<std::uint8_t>(y + j) + static_cast<std::ptrdiff_t>(x) * 3;
+    std::int64_t squares = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::int32_t v = a[i];
+      squares += v * v;
+      columns[static_cast<std::size_t>(i)] += v;
+    }
+    sums.squareSum += squares;
+  }
+  for (int i = 0; i < n; ++i) sums.sum[i % 3] += columns[static_cast<std::size_t>(i)];
+  return sums;
+}
+
 }  // namespace quillon::recognition

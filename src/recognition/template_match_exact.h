@@ -15,5 +15,7 @@ struct ExactPosition {
 // `capture` and `templ` are 8-bit, three channels; the template must fit at
 // (x, y).
 ExactPosition exactAt(const cv::Mat& capture, const cv::Mat& templ, int x, int y);
+// The window sums alone, for a window of `size` at (x, y).
+WindowSums windowSumsAt(const cv::Mat& capture, cv::Size size, int x, int y);
 
 }  // namespace quillon::recognition

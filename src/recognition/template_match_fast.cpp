@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,10 @@ constexpr std::size_t kVeryLowLimit = 100000;
 // Bound terms worth evaluating at survivors before the plain search is cheaper.
 constexpr double kLevelBudget = 3e8;
 // With contenders in more of the tiles than this share, the plain search is
-// cheaper than replaying them one by one.
-constexpr double kReplayShare = 0.34;
+// cheaper than replaying their tiles (a tile's correlations cost about a third
+// of what the matcher spends per tile, normalisation included, and tiles are
+// replayed on all cores).
+constexpr double kReplayShare = 0.67;
 // Blocks of the finest cut are at least this many pixels on a side.
 constexpr int kFinestBlock = 4;
 
@@ -171,13 +174,94 @@ struct Survivor {
   double low;   // of the value, for the degenerate test
 };
 
+// The denominators of positions given in reading order, from window sums
+// slid down the capture.
+void fillDenominators(const cv::Mat& capture, const TemplateStatistics& stats,
+                      std::vector<Survivor>& positions) {
+  const int W = capture.cols, w = stats.width, h = stats.height;
+  std::vector<std::int64_t> colSum(static_cast<std::size_t>(W) * 3),
+      colSquares(static_cast<std::size_t>(W));
+  auto addRow = [&](int y, std::int64_t sign) {
+    const std::uint8_t* p = capture.ptr<std::uint8_t>(y);
+    for (int x = 0; x < W; ++x) {
+      std::int64_t q = 0;
+      for (int c = 0; c < 3; ++c) {
+        const std::int64_t v = p[x * 3 + c];
+        colSum[static_cast<std::size_t>(x) * 3 + c] += sign * v;
+        q += v * v;
+      }
+      colSquares[static_cast<std::size_t>(x)] += sign * q;
+    }
+  };
+  int top = -1;  // the first row of the windows the column sums cover
+  for (Survivor& s : positions) {
+    const int y = s.at.y;
+    if (top < 0 || y - top >= h) {
+      std::fill(colSum.begin(), colSum.end(), 0);
+      std::fill(colSquares.begin(), colSquares.end(), 0);
+      for (int j = y; j < y + h; ++j) addRow(j, 1);
+      top = y;
+    }
+    for (; top < y; ++top) {
+      addRow(top, -1);
+      addRow(top + h, 1);
+    }
+    WindowSums sums;
+    for (int x = s.at.x; x < s.at.x + w; ++x) {
+      for (int c = 0; c < 3; ++c) sums.sum[c] += colSum[static_cast<std::size_t>(x) * 3 + c];
+      sums.squareSum += colSquares[static_cast<std::size_t>(x)];
+    }
+    s.d = denominatorOf(stats, sums);
+  }
+}
+
+// Finer cuts over the part of the map that some positions occupy, each made
+// when first asked for; their maps cost in proportion to that part.
+class FinerCuts {
+ public:
+  FinerCuts(const cv::Mat& capture, const cv::Mat& templ, const TemplateStatistics& stats,
+            cv::Size coarseBlock, const std::vector<Survivor>& positions)
+      : templ_(templ), stats_(stats), coarse_(coarseBlock) {
+    for (const Survivor& s : positions) area_ |= cv::Rect(s.at, cv::Size(1, 1));
+    window_ = capture(
+        cv::Rect(area_.x, area_.y, area_.width + templ.cols - 1, area_.height + templ.rows - 1));
+  }
+
+  // The i-th finer cut (0 is the first after the coarse one); null when no
+  // finer cut is left.
+  const BlockBound* level(std::size_t i) {
+    while (levels_.size() <= i) {
+      const cv::Size side = levels_.empty() ? coarse_ : levels_.back()->block();
+      const cv::Size next(std::max(kFinestBlock, side.width / 3),
+                          std::max(kFinestBlock, side.height / 3));
+      if (next.area() >= side.area() || levels_.size() >= kLevels) return nullptr;
+      maps_.push_back(std::make_unique<BlockMaps>());
+      levels_.push_back(std::make_unique<BlockBound>(window_, templ_, stats_, next, *maps_.back()));
+    }
+    return levels_[i].get();
+  }
+
+  // The bound of a level at a position of the whole map.
+  std::pair<double, double> at(const BlockBound& level, cv::Point p) const {
+    return level.at(p.x - area_.x, p.y - area_.y);
+  }
+
+ private:
+  static constexpr std::size_t kLevels = 3;
+  const cv::Mat& templ_;
+  const TemplateStatistics& stats_;
+  cv::Size coarse_;
+  cv::Rect area_;
+  cv::Mat window_;  // the capture under the area's positions
+  std::vector<std::unique_ptr<BlockMaps>> maps_;
+  std::vector<std::unique_ptr<BlockBound>> levels_;
+};
+
 }  // namespace
 
 struct TemplateSearch::Scratch {
   LargeArray<float> bound;
-  LargeArray<Denominator> denominators;
-  LargeArray<std::uint8_t> evaluated;
-  BlockMaps maps[4];
+  BlockMaps coarseMaps;
 };
 
 TemplateSearch::TemplateSearch() : scratch_(std::make_unique<Scratch>()) {}
@@ -197,7 +281,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   const cv::Size map(capture.cols - templ.cols + 1, capture.rows - templ.rows + 1);
   if (map.area() < kSmallMap) return exhaustive(capture, templ, method);
 
-  TileReplay replay(capture, templ, matcherMethodNumber(method));
+  TileReplay replay(capture, templ, stats);
   report_.tileCount = replay.tileCount();
   const Scorer scorer(stats);
   const bool squared = scorer.squared();
@@ -218,17 +302,13 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
 
   // Exact correlations give the matcher's value within its error.
   Scratch& scratch = *scratch_;
-  // The finer cuts' maps are seldom needed: they are not kept.
-  struct ReleaseFinerMaps {
-    Scratch& scratch;
-    ~ReleaseFinerMaps() {
-      for (std::size_t i = 1; i < std::size(scratch.maps); ++i) scratch.maps[i] = BlockMaps{};
-    }
-  } releaseFinerMaps{scratch};
   const std::size_t positions = static_cast<std::size_t>(map.area());
-  if (scratch.evaluated.size() < positions) scratch.evaluated.resize(positions);
-  std::fill_n(scratch.evaluated.begin(), positions, std::uint8_t{0});
-  cv::Mat evaluated(map, CV_8U, scratch.evaluated.data());
+  // Positions correlated exactly, by index in reading order.
+  std::unordered_set<std::size_t> evaluated;
+  auto indexOf = [&](cv::Point p) {
+    return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(map.width) +
+           static_cast<std::size_t>(p.x);
+  };
   struct Known {
     cv::Point at;
     Goodness g;
@@ -242,8 +322,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     return scorer.fromCorrelation(denominatorOf(stats, e.sums), c, c, errorAt(p));
   };
   auto evaluate = [&](cv::Point p) {
-    if (evaluated.at<std::uint8_t>(p)) return;
-    evaluated.at<std::uint8_t>(p) = 1;
+    if (!evaluated.insert(indexOf(p)).second) return;
     const Goodness g = exactGoodness(p);
     known.push_back({p, g});
     floor = std::max(floor, g.low);
@@ -257,11 +336,9 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
 
   // The coarse cut bounds every position.
   const cv::Size coarse(std::max(1, templ.cols / 5), std::max(1, templ.rows / 5));
-  const BlockBound level1(capture, templ, stats, coarse, scratch.maps[0]);
+  const BlockBound level1(capture, templ, stats, coarse, scratch.coarseMaps);
   if (scratch.bound.size() < positions) scratch.bound.resize(positions);
-  if (scratch.denominators.size() < positions) scratch.denominators.resize(positions);
   cv::Mat bound(map, CV_32F, scratch.bound.data());
-  LargeArray<Denominator>& denominators = scratch.denominators;
   std::mutex merge;
   std::vector<Ranked> topBound, topEstimate;
   bool someBelowOne = false;
@@ -384,9 +461,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
         for (std::size_t x = 0; x < mw; ++x) errors[x] = errorAt({static_cast<int>(x), y});
       }
       float* boundRow = bound.ptr<float>(y);
-      Denominator* rowDenominators = denominators.data() + static_cast<std::size_t>(y) * mw;
       for (std::size_t x = 0; x < mw; ++x) {
-        rowDenominators[x] = {t[x], offset[x]};
         const QuickBound q = quickBound(t[x], offset[x], centre[x], spread[x], errors[x]);
         boundRow[x] = q.high;
         const cv::Point p(static_cast<int>(x), y);
@@ -398,7 +473,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
           myBelowOne = myBelowOne || q.valueHigh < 1;
           if (q.valueLow <= kVeryLowValue) {
             if (myVeryLow.size() < kVeryLowLimit) {
-              myVeryLow.push_back({p, rowDenominators[x], q.high, q.valueLow});
+              myVeryLow.push_back({p, {t[x], offset[x]}, q.high, q.valueLow});
             } else {
               myTooManyVeryLow = true;
             }
@@ -432,53 +507,39 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   survivors.reserve(surviving);
   for (int y = 0; y < map.height; ++y) {
     const float* b = bound.ptr<float>(y);
-    const std::uint8_t* done = evaluated.ptr<std::uint8_t>(y);
     for (int x = 0; x < map.width; ++x) {
-      if (b[x] >= floor && !done[x]) {
-        survivors.push_back(
-            {{x, y}, denominators[static_cast<std::size_t>(y) * map.width + x], b[x], 0});
+      if (b[x] >= floor && !evaluated.contains(indexOf({x, y}))) {
+        survivors.push_back({{x, y}, {}, b[x], 0});
       }
     }
   }
 
+  fillDenominators(capture, stats, survivors);
   // Finer cuts while correlating the survivors exactly would cost much more.
-  // Their maps cost about as much as the first; past a budget the plain
-  // search is cheaper.
-  std::vector<std::unique_ptr<BlockBound>> finer;
-  auto refineWith = [&](const BlockBound& level, Survivor& s) {
-    const auto [c, sp] = level.at(s.at.x, s.at.y);
+  // Their maps cover only the survivors' part of the map; past a budget the
+  // plain search is cheaper.
+  auto refineWith = [&](FinerCuts& cuts, const BlockBound& level, Survivor& s) {
+    const auto [c, sp] = cuts.at(level, s.at);
     const Goodness g = scorer.fromBound(s.d, c, sp, errorAt(s.at));
     s.high = std::min(s.high, g.high);
     s.low = std::max(s.low, squared ? -g.high : g.low);
     return g;
   };
-  // The i-th finer cut (0 is the first after the coarse one), made when first
-  // asked for; null when no finer cut is left.
-  auto finerLevel = [&](std::size_t i) -> const BlockBound* {
-    while (finer.size() <= i) {
-      const cv::Size side = finer.empty() ? level1.block() : finer.back()->block();
-      const cv::Size next(std::max(kFinestBlock, side.width / 3),
-                          std::max(kFinestBlock, side.height / 3));
-      if (next.area() >= side.area() || finer.size() + 1 >= std::size(scratch.maps)) {
-        return nullptr;
-      }
-      finer.push_back(std::make_unique<BlockBound>(capture, templ, stats, next,
-                                                   scratch.maps[finer.size() + 1]));
-    }
-    return finer[i].get();
-  };
+  FinerCuts survivorCuts(capture, templ, stats, level1.block(), survivors);
   for (std::size_t i = 0; static_cast<double>(survivors.size()) * perPosition > kDirectWork; ++i) {
-    const BlockBound* next = finerLevel(i);
+    const BlockBound* next = survivorCuts.level(i);
     if (!next) break;
     if (static_cast<double>(survivors.size()) * next->blockCount() * 6 > kLevelBudget) {
       return exhaustive(capture, templ, method);
     }
     const BlockBound& level = *next;
     std::vector<Ranked> top;
-    for (Survivor& s : survivors) keepTop(top, refineWith(level, s).estimate, s.at);
+    for (Survivor& s : survivors) {
+      keepTop(top, refineWith(survivorCuts, level, s).estimate, s.at);
+    }
     for (const Ranked& r : top) evaluate(r.at);
     std::erase_if(survivors, [&](const Survivor& s) {
-      return s.high < floor || evaluated.at<std::uint8_t>(s.at);
+      return s.high < floor || evaluated.contains(indexOf(s.at));
     });
   }
 
@@ -504,6 +565,11 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     for (cv::Point p : points) tiles.insert(replay.tileOf(p.x, p.y));
     return static_cast<double>(tiles.size()) > kReplayShare * replay.tileCount();
   };
+  auto replayTilesOf = [&](const std::vector<cv::Point>& points) {
+    std::vector<int> tiles;
+    for (cv::Point p : points) tiles.push_back(replay.tileOf(p.x, p.y));
+    replay.replay(tiles);
+  };
   auto finish = [&](MatchFacts facts) {
     report_.tilesReplayed = replay.tilesReplayed();
     last_ = LastFound{hash, templ.size(), capture.size(), {facts.x, facts.y}};
@@ -522,6 +588,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     high = squared ? -k.g.low : k.g.high;
   } else {
     if (tooManyTiles(contenders)) return exhaustive(capture, templ, method);
+    replayTilesOf(contenders);
     double best = -std::numeric_limits<double>::infinity();
     for (cv::Point p : contenders) {
       const double v = replay.valueAt(p.x, p.y);
@@ -560,14 +627,16 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   for (const Known& k : known) someBelowOne = someBelowOne || k.g.high < 1;
   if (!someBelowOne) return exhaustive(capture, templ, method);
   if (tooManyVeryLow) return exhaustive(capture, templ, method);
+  std::optional<FinerCuts> lowCuts;
   for (std::size_t i = 0; static_cast<double>(maybeVeryLow.size()) * perPosition > kDirectWork;
        ++i) {
-    const BlockBound* level = finerLevel(i);
+    if (!lowCuts) lowCuts.emplace(capture, templ, stats, level1.block(), maybeVeryLow);
+    const BlockBound* level = lowCuts->level(i);
     if (!level ||
         static_cast<double>(maybeVeryLow.size()) * level->blockCount() * 6 > kLevelBudget) {
       break;
     }
-    for (Survivor& s : maybeVeryLow) refineWith(*level, s);
+    for (Survivor& s : maybeVeryLow) refineWith(*lowCuts, *level, s);
     std::erase_if(maybeVeryLow, [&](const Survivor& s) { return s.low > kVeryLowValue; });
   }
   if (static_cast<double>(maybeVeryLow.size()) * perPosition > kExactBudget) {
@@ -587,6 +656,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   }
   if (!veryLow && !unsure.empty()) {
     if (tooManyTiles(unsure)) return exhaustive(capture, templ, method);
+    replayTilesOf(unsure);
     for (cv::Point p : unsure) veryLow = veryLow || minimumRaw(replay.valueAt(p.x, p.y)) <= -90;
   }
   if (veryLow) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace quillon::recognition {
@@ -20,6 +21,12 @@ struct HugePageAllocator {
 
   T* allocate(std::size_t n) {
     constexpr std::size_t kHuge = std::size_t{2} << 20;
+    // Small arrays (finer cuts over a few positions) are not worth a huge page.
+    if (n * sizeof(T) < 2 * kHuge) {
+      void* p = std::malloc(n * sizeof(T));
+      if (!p) throw std::bad_alloc();
+      return static_cast<T*>(p);
+    }
     const std::size_t bytes = (n * sizeof(T) + kHuge - 1) / kHuge * kHuge;
     void* p = std::aligned_alloc(kHuge, bytes);
     if (!p) throw std::bad_alloc();
@@ -30,6 +37,16 @@ struct HugePageAllocator {
   }
   void deallocate(T* p, std::size_t) {
     std::free(p);
+  }
+  // Elements are left uninitialised: every user writes them before reading,
+  // and zeroing tens of megabytes costs as much as a scan.
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
 
   template <typename U>

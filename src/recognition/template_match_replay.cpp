@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <opencv2/imgproc.hpp>
+#include <set>
+
+#include "recognition/template_match_exact.h"
+#include "recognition/template_match_parallel.h"
 
 namespace quillon::recognition {
 namespace {
@@ -13,8 +17,9 @@ constexpr int kMinBlockSize = 256;
 
 }  // namespace
 
-TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ, int methodNumber)
-    : capture_(capture), templ_(templ), method_(methodNumber) {
+TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ,
+                       const TemplateStatistics& stats)
+    : capture_(capture), templ_(templ), stats_(stats) {
   map_ = {capture.cols - templ.cols + 1, capture.rows - templ.rows + 1};
   cv::Size b;
   b.width = cvRound(templ.cols * kBlockScale);
@@ -37,31 +42,43 @@ cv::Rect TileReplay::tileArea(int tile) const {
   return {x, y, std::min(block_.width, map_.width - x), std::min(block_.height, map_.height - y)};
 }
 
-const cv::Mat& TileReplay::tile(int index) {
-  auto found = tiles_.find(index);
-  if (found != tiles_.end()) return found->second;
-  const cv::Rect area = tileArea(index);
+cv::Mat TileReplay::correlate(int tile) const {
+  const cv::Rect area = tileArea(tile);
   const cv::Rect source(area.x, area.y, area.width + templ_.cols - 1,
                         area.height + templ_.rows - 1);
   cv::Mat values;
   if (area.width == block_.width && area.height == block_.height) {
-    cv::matchTemplate(capture_(source), templ_, values, method_);
+    cv::matchTemplate(capture_(source), templ_, values, cv::TM_CCORR);
   } else {
     // An edge tile: the matcher transforms it at the full size with zeros
     // beyond the capture.
     cv::Mat padded = cv::Mat::zeros(block_.height + templ_.rows - 1, block_.width + templ_.cols - 1,
                                     capture_.type());
     capture_(source).copyTo(padded(cv::Rect(0, 0, source.width, source.height)));
-    cv::matchTemplate(padded, templ_, values, method_);
+    cv::matchTemplate(padded, templ_, values, cv::TM_CCORR);
   }
-  return tiles_.emplace(index, values(cv::Rect(0, 0, area.width, area.height)).clone())
-      .first->second;
+  return values(cv::Rect(0, 0, area.width, area.height)).clone();
+}
+
+void TileReplay::replay(const std::vector<int>& tiles) {
+  std::vector<int> missing;
+  for (int t : std::set<int>(tiles.begin(), tiles.end())) {
+    if (!tiles_.contains(t)) missing.push_back(t);
+  }
+  forEachInParallel(static_cast<int>(missing.size()), [&](int i) {
+    cv::Mat values = correlate(missing[static_cast<std::size_t>(i)]);
+    std::lock_guard lock(tilesLock_);
+    tiles_.emplace(missing[static_cast<std::size_t>(i)], std::move(values));
+  });
 }
 
 float TileReplay::valueAt(int x, int y) {
   const int index = tileOf(x, y);
+  replay({index});
   const cv::Rect area = tileArea(index);
-  return tile(index).at<float>(y - area.y, x - area.x);
+  const float correlation = tiles_.at(index).at<float>(y - area.y, x - area.x);
+  const WindowSums sums = windowSumsAt(capture_, templ_.size(), x, y);
+  return similarityOf(stats_, normaliserOf(stats_, sums), correlation);
 }
 
 }  // namespace quillon::recognition

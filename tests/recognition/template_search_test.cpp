@@ -9,6 +9,7 @@
 #include "recognition/synthetic_desktop.h"
 #include "recognition/template_match_exhaustive.h"
 #include "recognition/template_match_fast.h"
+#include "recognition/template_match_model.h"
 #include "recognition/template_match_replay.h"
 
 namespace quillon::recognition {
@@ -64,6 +65,14 @@ std::vector<Scene> scenes() {
   cv::Mat negative = cv::Scalar::all(255) - icon;
   negative.copyTo(inverted(cv::Rect(40, 400, 30, 30)));
   s.push_back({"inverted copy", inverted, icon});
+  // Near ties: a smooth template matches the smooth background almost
+  // equally well at many positions, in more than one of the matcher's tiles.
+  const cv::Mat wide = testing::syntheticDesktop({1280, 720}, 11);
+  cv::Mat blurred(100, 200, CV_8UC3);
+  cv::theRNG().state = 9;
+  cv::randu(blurred, 0, 256);
+  cv::GaussianBlur(blurred, blurred, {9, 9}, 4);
+  s.push_back({"near ties", wide, blurred});
   return s;
 }
 
@@ -102,16 +111,24 @@ TEST(TemplateSearch, PresentTemplateIsSettledWithoutThePlainSearch) {
 TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
   const cv::Mat desktop = testing::syntheticDesktop();
   const cv::Mat templ = desktop(cv::Rect(300, 200, 40, 30)).clone();
-  for (int method : {1, 3, 5}) {
+  for (M method : {M::SquaredDifference, M::Correlation, M::CorrelationCoefficient}) {
     cv::Mat full;
-    cv::matchTemplate(desktop, templ, full, method);
-    TileReplay replay(desktop, templ, method);
+    cv::matchTemplate(desktop, templ, full, matcherMethodNumber(method));
+    const TemplateStatistics stats = templateStatistics(templ, method);
+    TileReplay replay(desktop, templ, stats);
     ASSERT_GT(replay.tileCount(), 4);  // inner and edge tiles both
+    std::vector<int> all;
+    for (int tile = 0; tile < replay.tileCount(); ++tile) all.push_back(tile);
+    replay.replay(all);
+    // Every tile's corners and a lattice of positions inside it.
     for (int tile = 0; tile < replay.tileCount(); ++tile) {
       const cv::Rect area = replay.tileArea(tile);
-      for (cv::Point p : {area.tl(), cv::Point(area.br().x - 1, area.br().y - 1),
-                          cv::Point(area.x + area.width / 2, area.y + area.height / 3)}) {
-        EXPECT_EQ(replay.valueAt(p.x, p.y), full.at<float>(p)) << method << " " << p;
+      std::vector<cv::Point> points = {area.tl(), cv::Point(area.br().x - 1, area.br().y - 1)};
+      for (int y = area.y; y < area.br().y; y += 7) {
+        for (int x = area.x; x < area.br().x; x += 5) points.emplace_back(x, y);
+      }
+      for (cv::Point p : points) {
+        ASSERT_EQ(replay.valueAt(p.x, p.y), full.at<float>(p)) << static_cast<int>(method) << p;
       }
     }
   }
