@@ -2,10 +2,10 @@
 // running xterm are found again, on the whole screen and in the window, and
 // the search reports what the plain search reports.
 #include <gtest/gtest.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <filesystem>
 #include <memory>
+#include <opencv2/imgcodecs.hpp>
 #include <optional>
 #include <string>
 
@@ -32,9 +32,9 @@ class ImageRecognitionTest : public DesktopTest {
     screen = std::make_unique<platform::X11Screen>(connection);
     windows = std::make_unique<platform::X11Windows>(connection);
     title = uniqueName("recognise");
-    terminal = std::make_unique<Child>(std::vector<std::string>{
-        "xterm", "-T", title, "-geometry", "70x16+240+180", "-e", "sh", "-c",
-        "echo Quillon recognition; ls -la /usr; sleep 60"});
+    terminal = std::make_unique<Child>(
+        std::vector<std::string>{"xterm", "-T", title, "-geometry", "70x16+240+180", "-e", "sh",
+                                 "-c", "echo Quillon recognition; ls -la /usr; sleep 60"});
     window = shownWindow(*windows, title, kProgramStart);
     ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(windows->forceForeground(window->id, true));
@@ -89,6 +89,46 @@ TEST_F(ImageRecognitionTest, TemplatesCutFromTheTerminalAreFoundWhereTheyWere) {
   }
 }
 
+TEST_F(ImageRecognitionTest, LevelsDecideAndAbsentOrMissingTemplatesAreNotRecognised) {
+  recognition::ImageRecogniser recogniser({*screen, *windows, files, variables});
+  const cv::Rect area(window->left + 20, window->top + 40, 200, 100);
+  const std::string exact = cutTemplate(area);
+  // The same piece with noise: still found there, but no longer perfectly.
+  cv::Mat noisy = cv::imread(exact), noise(noisy.size(), CV_8UC3);
+  cv::theRNG().state = 7;
+  cv::randu(noise, 0, 60);
+  noisy += noise;
+  const std::string noisyPath = folder + "/noisy.png";
+  cv::imwrite(noisyPath, noisy);
+  // Something the screen does not show.
+  cv::Mat absent(64, 64, CV_8UC3);
+  cv::randu(absent, 0, 256);
+  const std::string absentPath = folder + "/absent.png";
+  cv::imwrite(absentPath, absent);
+
+  const auto perfect = recogniser.recognise(exact, "S", "", 3, 30);
+  EXPECT_EQ(perfect.match.score, 30);
+  const auto near = recogniser.recognise(noisyPath, "S", "", 3, 1);
+  EXPECT_EQ(near.match.x, area.x);
+  EXPECT_EQ(near.match.y, area.y);
+  EXPECT_GT(near.match.score, 0);
+  EXPECT_LT(near.match.score, 30);
+  for (int level : {1, 10, 20, 25, 29, 30}) {
+    EXPECT_EQ(recogniser.recognise(noisyPath, "S", "", 3, level).recognised,
+              near.match.score >= level)
+        << level;
+  }
+  for (int selector : {1, 2, 3}) {
+    EXPECT_FALSE(recogniser.recognise(absentPath, "S", "", selector, 20).recognised) << selector;
+  }
+  EXPECT_EQ(recogniser.test(absentPath + ",S,,3,20"), recognition::ImageTestResult::NotRecognised);
+  EXPECT_EQ(recogniser.test(folder + "/gone.png,S,,2,20"),
+            recognition::ImageTestResult::TemplateMissing);
+  const ops::THensu* code = variables.find("!ERROR_CODE!");
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->value, "ERROR_FILE_NOT_FOUND");
+}
+
 TEST_F(ImageRecognitionTest, SearchOfTheRealScreenReportsWhatThePlainSearchReports) {
   const auto shot = screen->captureScreen();
   ASSERT_TRUE(shot);
@@ -99,7 +139,8 @@ TEST_F(ImageRecognitionTest, SearchOfTheRealScreenReportsWhatThePlainSearchRepor
     const cv::Mat templ = capture(area).clone();
     for (MatchMethod m : {MatchMethod::SquaredDifference, MatchMethod::Correlation,
                           MatchMethod::CorrelationCoefficient}) {
-      const auto plain = recognition::factsOf(m, recognition::exhaustiveExtremes(capture, templ, m));
+      const auto plain =
+          recognition::factsOf(m, recognition::exhaustiveExtremes(capture, templ, m));
       const auto fast = search.search(capture, templ, m);
       EXPECT_EQ(fast.x, plain.x) << area;
       EXPECT_EQ(fast.y, plain.y) << area;
