@@ -17,9 +17,10 @@ struct RowSums {
 // One stretch of a row: products with the template, squares, and the
 // capture values added to the column sums. Built also for wider vectors,
 // picked at start-up where the processor has them.
-__attribute__((target_clones("avx2", "default"))) RowSums rowSums(
-    const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
-    std::int32_t* __restrict columns, int n) {
+__attribute__((target_clones("avx2", "default"))) RowSums rowSums(const std::uint8_t* __restrict a,
+                                                                  const std::uint8_t* __restrict b,
+                                                                  std::int32_t* __restrict columns,
+                                                                  int n) {
   std::int32_t products = 0, squares = 0;
   for (int i = 0; i < n; ++i) {
     const std::int32_t v = a[i];
