@@ -2,11 +2,14 @@
 // location, the same raw value and the same degenerate verdict.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
 
 #include "recognition/synthetic_desktop.h"
+#include "recognition/template_match_bounds.h"
+#include "recognition/template_match_exact.h"
 #include "recognition/template_match_exhaustive.h"
 #include "recognition/template_match_fast.h"
 #include "recognition/template_match_model.h"
@@ -106,6 +109,45 @@ TEST(TemplateSearch, PresentTemplateIsSettledWithoutThePlainSearch) {
   EXPECT_EQ(fast.y, 200);
   EXPECT_FALSE(search.lastReport().exhaustive);
   EXPECT_LT(search.lastReport().tilesReplayed, search.lastReport().tileCount);
+}
+
+// Every position's bound holds its exact correlation, whether the capture's
+// maps are made whole or row by row; also for blocks so large and bright
+// that their square sums pass 32 bits.
+TEST(BlockBound, HoldsTheExactCorrelation) {
+  cv::Mat bright(1150, 1200, CV_8UC3);
+  cv::theRNG().state = 11;
+  cv::randu(bright, 248, 256);
+  const cv::Mat desktop = testing::syntheticDesktop();
+  struct Case {
+    cv::Mat capture;
+    cv::Rect cut;  // the template, where it matches best
+  };
+  const Case cases[] = {{desktop, {300, 200, 64, 48}}, {bright, {120, 130, 950, 900}}};
+  for (const Case& c : cases) {
+    const cv::Mat templ = c.capture(c.cut).clone();
+    const TemplateStatistics stats = templateStatistics(templ, M::Correlation);
+    const cv::Size target(templ.cols / 5, templ.rows / 5);
+    BlockMaps maps;
+    const BlockBound whole(c.capture, templ, stats, target, &maps);
+    const BlockBound streamed(c.capture, templ, stats, target, nullptr);
+    const cv::Size map(c.capture.cols - templ.cols + 1, c.capture.rows - templ.rows + 1);
+    BlockBound::Stream rows(streamed, 0);
+    std::vector<float> centre(static_cast<std::size_t>(map.width)), spread(centre.size());
+    for (int y = 0; y < map.height; ++y) {
+      rows.row(y, map.width, centre.data(), spread.data());
+      std::vector<int> xs;
+      for (int x = 0; x < map.width && y % 37 == 0; x += 23) xs.push_back(x);
+      if (y == c.cut.y) xs.push_back(c.cut.x);
+      for (int x : xs) {
+        const double exact = static_cast<double>(exactAt(c.capture, templ, x, y).correlation);
+        const auto [wholeCentre, wholeSpread] = whole.at(x, y);
+        EXPECT_LE(std::fabs(exact - wholeCentre), wholeSpread) << templ.size() << x << "," << y;
+        const auto i = static_cast<std::size_t>(x);
+        EXPECT_LE(std::fabs(exact - centre[i]), spread[i]) << templ.size() << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
