@@ -2,6 +2,7 @@
 // location, the same raw value and the same degenerate verdict.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <string>
@@ -152,25 +153,35 @@ TEST(BlockBound, HoldsTheExactCorrelation) {
 
 TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
   const cv::Mat desktop = testing::syntheticDesktop();
-  const cv::Mat templ = desktop(cv::Rect(300, 200, 40, 30)).clone();
-  for (M method : {M::SquaredDifference, M::Correlation, M::CorrelationCoefficient}) {
-    cv::Mat full;
-    cv::matchTemplate(desktop, templ, full, matcherMethodNumber(method));
-    const TemplateStatistics stats = templateStatistics(templ, method);
-    TileReplay replay(desktop, templ, stats);
-    ASSERT_GT(replay.tileCount(), 4);  // inner and edge tiles both
-    std::vector<int> all;
-    for (int tile = 0; tile < replay.tileCount(); ++tile) all.push_back(tile);
-    replay.replay(all);
-    // Every tile's corners and a lattice of positions inside it.
-    for (int tile = 0; tile < replay.tileCount(); ++tile) {
-      const cv::Rect area = replay.tileArea(tile);
-      std::vector<cv::Point> points = {area.tl(), cv::Point(area.br().x - 1, area.br().y - 1)};
-      for (int y = area.y; y < area.br().y; y += 7) {
-        for (int x = area.x; x < area.br().x; x += 5) points.emplace_back(x, y);
-      }
-      for (cv::Point p : points) {
-        ASSERT_EQ(replay.valueAt(p.x, p.y), full.at<float>(p)) << static_cast<int>(method) << p;
+  const cv::Mat wide = testing::syntheticDesktop({1280, 720}, 11);
+  // A small template (many tiles), and a wide one whose tiles are partly
+  // filled at the right and bottom edges.
+  const std::pair<cv::Mat, cv::Rect> cases[] = {{desktop, {300, 200, 40, 30}},
+                                                {wide, {500, 300, 200, 100}}};
+  for (const auto& [screen, cut] : cases) {
+    const cv::Mat templ = screen(cut).clone();
+    for (M method : {M::SquaredDifference, M::Correlation, M::CorrelationCoefficient}) {
+      cv::Mat full;
+      cv::matchTemplate(screen, templ, full, matcherMethodNumber(method));
+      const TemplateStatistics stats = templateStatistics(templ, method);
+      TileReplay replay(screen, templ, stats);
+      ASSERT_GE(replay.tileCount(), 4);  // inner and edge tiles both
+      std::vector<int> all;
+      for (int tile = 0; tile < replay.tileCount(); ++tile) all.push_back(tile);
+      replay.replay(all);
+      // Every tile's corners and a lattice of positions inside it.
+      for (int tile = 0; tile < replay.tileCount(); ++tile) {
+        const cv::Rect area = replay.tileArea(tile);
+        std::vector<cv::Point> points = {area.tl(), cv::Point(area.br().x - 1, area.br().y - 1)};
+        for (int y = area.y; y < area.br().y; y += std::max(7, cut.height / 4)) {
+          for (int x = area.x; x < area.br().x; x += std::max(5, cut.width / 8)) {
+            points.emplace_back(x, y);
+          }
+        }
+        for (cv::Point p : points) {
+          ASSERT_EQ(replay.valueAt(p.x, p.y), full.at<float>(p))
+              << cut.size() << static_cast<int>(method) << p;
+        }
       }
     }
   }
