@@ -467,7 +467,6 @@ float floatAtMost(double v) {
 
 struct TemplateSearch::Scratch {
   LargeArray<float> bound;
-  BlockMaps coarseMaps;
 };
 
 TemplateSearch::TemplateSearch() : scratch_(std::make_unique<Scratch>()) {}
