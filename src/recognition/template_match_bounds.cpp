@@ -1,6 +1,7 @@
 #include "recognition/template_match_bounds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,8 @@ namespace {
 
 // The rounding of one float operation, relative.
 constexpr double kFloatUnit = 1.0 / (1 << 24);
+// A block's square sum stays within 32 bits up to this many pixels.
+constexpr int kLargestBlock = 33000;
 
 // The number of blocks along a side of `length` pixels for blocks of about
 // `target`: near length / target, leaving the least padding beyond the
@@ -31,33 +34,197 @@ int blocksAlong(int length, int target) {
   return best;
 }
 
-// out[i] += a[0] in[0][i] + a[1] in[1][i] + a[2] in[2][i]: the loop the scan
-// spends its time in, three maps per pass over the output. Built also for
-// wider vectors, picked at start-up where the processor has them (the same
-// operations in the same order, so the same sums).
-__attribute__((target_clones("avx2", "default"))) void multiplyAdd3(float* __restrict out,
-                                                                    const float* __restrict in0,
-                                                                    const float* __restrict in1,
-                                                                    const float* __restrict in2,
-                                                                    const float* a, int n) {
-  const float a0 = a[0], a1 = a[1], a2 = a[2];
-  for (int i = 0; i < n; ++i) out[i] += in0[i] * a0 + in1[i] * a1 + in2[i] * a2;
+// The loops below are built also for wider vectors, picked at start-up where
+// the processor has them.
+#define QUILLON_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
+QUILLON_VECTOR_CLONES void addRowTo(std::int32_t* __restrict sums, std::int32_t* __restrict squares,
+                                    const std::uint8_t* __restrict row, int n, std::int32_t sign) {
+  for (int i = 0; i < n; ++i) {
+    const std::int32_t v = row[i];
+    sums[i] += sign * v;
+    squares[i] += sign * v * v;
+  }
+}
+
+QUILLON_VECTOR_CLONES void addShifted(std::int32_t* __restrict out, const std::int32_t* a,
+                                      const std::int32_t* b, int n) {
+  for (int i = 0; i < n; ++i) out[i] = a[i] + b[i];
+}
+
+// in[i] + in[i + 3] + ... + in[i + 3 (width - 1)] for i < n, `in` holding
+// n + 3 (width - 1) values: sums of widths doubled from the highest bit of
+// `width` down, so a row costs log2(width) passes. `a` and `b` are scratch
+// of the input's length.
+const std::int32_t* sumsAlong(const std::int32_t* in, int n, int width, std::int32_t* a,
+                              std::int32_t* b) {
+  const int length = n + 3 * (width - 1);
+  const std::int32_t* sum = in;
+  int have = 1;
+  std::int32_t* spare[2] = {a, b};
+  int next = 0;
+  for (unsigned bit = std::bit_floor(static_cast<unsigned>(width)) >> 1; bit > 0; bit >>= 1) {
+    std::int32_t* out = spare[next];
+    next ^= 1;
+    addShifted(out, sum, sum + 3 * have, length - 3 * (2 * have - 1));
+    sum = out;
+    have *= 2;
+    if (static_cast<unsigned>(width) & bit) {
+      out = spare[next];
+      next ^= 1;
+      addShifted(out, sum, in + 3 * have, length - 3 * have);
+      sum = out;
+      have += 1;
+    }
+  }
+  return sum;
+}
+
+// Block sums and deviation norms from the blocks' sums and square sums.
+// Deviation norm sqrt(Q - S^2 / n) = sqrt(n Q - S^2) / sqrt(n), the
+// difference exact in doubles.
+QUILLON_VECTOR_CLONES void blockValues(const std::int32_t* __restrict s,
+                                       const std::int32_t* __restrict q, double n, double invSqrtN,
+                                       int count, float* __restrict sums,
+                                       float* __restrict deviations) {
+  for (int i = 0; i < count; ++i) {
+    const double a = s[i];
+    sums[i] = static_cast<float>(a);
+    deviations[i] = static_cast<float>(std::sqrt(std::max(n * q[i] - a * a, 0.)) * invSqrtN);
+  }
+}
+
+// Channels interleaved to one row per channel.
+QUILLON_VECTOR_CLONES void splitChannels(const float* __restrict in, int width,
+                                         float* __restrict out0, float* __restrict out1,
+                                         float* __restrict out2) {
+  for (int x = 0; x < width; ++x) {
+    out0[x] = in[3 * x];
+    out1[x] = in[3 * x + 1];
+    out2[x] = in[3 * x + 2];
+  }
+}
+
+using Floats = float __attribute__((vector_size(32)));
+using LooseFloats = float __attribute__((vector_size(32), aligned(4)));
+
+// centre += sum of means[t] sumRows[t], spread += sum of deviations[t]
+// deviationRows[t]: 32 positions at a time, held in registers through all
+// terms.
+QUILLON_VECTOR_CLONES void accumulate(const float* const* sumRows,
+                                      const float* const* deviationRows, const float* means,
+                                      const float* deviations, int terms, int width, float* centre,
+                                      float* spread) {
+  int x = 0;
+  for (; x + 32 <= width; x += 32) {
+    Floats c0{}, c1{}, c2{}, c3{}, s0{}, s1{}, s2{}, s3{};
+    for (int t = 0; t < terms; ++t) {
+      const LooseFloats* p = reinterpret_cast<const LooseFloats*>(sumRows[t] + x);
+      const LooseFloats* d = reinterpret_cast<const LooseFloats*>(deviationRows[t] + x);
+      const float m = means[t], v = deviations[t];
+      c0 += p[0] * m;
+      c1 += p[1] * m;
+      c2 += p[2] * m;
+      c3 += p[3] * m;
+      s0 += d[0] * v;
+      s1 += d[1] * v;
+      s2 += d[2] * v;
+      s3 += d[3] * v;
+    }
+    LooseFloats* c = reinterpret_cast<LooseFloats*>(centre + x);
+    LooseFloats* s = reinterpret_cast<LooseFloats*>(spread + x);
+    c[0] = c0;
+    c[1] = c1;
+    c[2] = c2;
+    c[3] = c3;
+    s[0] = s0;
+    s[1] = s1;
+    s[2] = s2;
+    s[3] = s3;
+  }
+  for (; x < width; ++x) {
+    float c = 0, s = 0;
+    for (int t = 0; t < terms; ++t) {
+      c += sumRows[t][x] * means[t];
+      s += deviationRows[t][x] * deviations[t];
+    }
+    centre[x] = c;
+    spread[x] = s;
+  }
 }
 
 }  // namespace
 
+// Block sums and deviation norms of the capture, one map row after another
+// down from a first row (zero beyond the capture where blocks reach past it):
+// sums down each byte column over the block's height, slid from row to row,
+// then along the row over the block's width.
+class BlockRowMaker {
+ public:
+  BlockRowMaker(const cv::Mat& capture, cv::Size block, int mapWidth, int firstRow)
+      : capture_(capture), block_(block), mapWidth_(mapWidth), next_(firstRow) {
+    const std::size_t columns = static_cast<std::size_t>(mapWidth + block.width - 1) * 3;
+    colSum_.assign(columns, 0);
+    colSquares_.assign(columns, 0);
+    for (auto* v : {&a_, &b_, &c_, &d_}) v->resize(columns);
+    sums_.resize(columns);
+    deviations_.resize(columns);
+    for (int y = firstRow; y < firstRow + block.height; ++y) addRow(y, 1);
+  }
+
+  // Makes the next map row.
+  void make(float* const* sums, float* const* deviations) {
+    if (started_) {
+      addRow(next_ - 1, -1);
+      addRow(next_ + block_.height - 1, 1);
+    }
+    started_ = true;
+    ++next_;
+    const int n = mapWidth_ * 3;
+    const std::int32_t* s = sumsAlong(colSum_.data(), n, block_.width, a_.data(), b_.data());
+    const std::int32_t* q = sumsAlong(colSquares_.data(), n, block_.width, c_.data(), d_.data());
+    const double area = static_cast<double>(block_.area());
+    blockValues(s, q, area, 1 / std::sqrt(area), n, sums_.data(), deviations_.data());
+    splitChannels(sums_.data(), mapWidth_, sums[0], sums[1], sums[2]);
+    splitChannels(deviations_.data(), mapWidth_, deviations[0], deviations[1], deviations[2]);
+  }
+
+ private:
+  void addRow(int y, std::int32_t sign) {
+    if (y >= capture_.rows) return;
+    addRowTo(colSum_.data(), colSquares_.data(), capture_.ptr<std::uint8_t>(y), capture_.cols * 3,
+             sign);
+  }
+
+  const cv::Mat& capture_;
+  cv::Size block_;
+  int mapWidth_;
+  int next_;
+  bool started_ = false;
+  std::vector<std::int32_t> colSum_, colSquares_, a_, b_, c_, d_;
+  std::vector<float> sums_, deviations_;  // channels interleaved
+};
+
 BlockBound::BlockBound(const cv::Mat& capture, const cv::Mat& templ,
-                       const TemplateStatistics& stats, cv::Size target, BlockMaps& maps)
-    : maps_(maps) {
+                       const TemplateStatistics& stats, cv::Size target, BlockMaps* maps)
+    : capture_(capture), maps_(maps) {
   blocksX_ = blocksAlong(templ.cols, target.width);
   blocksY_ = blocksAlong(templ.rows, target.height);
-  const int bw = (templ.cols + blocksX_ - 1) / blocksX_;
-  const int bh = (templ.rows + blocksY_ - 1) / blocksY_;
+  auto side = [](int length, int blocks) { return (length + blocks - 1) / blocks; };
+  // Blocks small enough for exact 32-bit square sums.
+  while (side(templ.cols, blocksX_) * side(templ.rows, blocksY_) > kLargestBlock) {
+    if (side(templ.cols, blocksX_) >= side(templ.rows, blocksY_)) {
+      ++blocksX_;
+    } else {
+      ++blocksY_;
+    }
+  }
+  const int bw = side(templ.cols, blocksX_), bh = side(templ.rows, blocksY_);
   block_ = {bw, bh};
   const int paddedW = blocksX_ * bw, paddedH = blocksY_ * bh;
   const cv::Size map(capture.cols - templ.cols + 1, capture.rows - templ.rows + 1);
   mapWidth_ = map.width + paddedW - bw;
-  const int mapHeight = map.height + paddedH - bh;
+  mapHeight_ = map.height + paddedH - bh;
   const double n = static_cast<double>(bw) * bh;
 
   // The correlation coefficient correlates with the template less its mean.
@@ -79,110 +246,95 @@ BlockBound::BlockBound(const cv::Mat& capture, const cv::Mat& templ,
         }
         const double mean = sum / n;
         const double deviation = std::sqrt(std::max(squares - sum * mean, 0.));
-        terms_.push_back({by * bh * mapWidth_ + bx * bw, c, static_cast<float>(mean),
-                          static_cast<float>(deviation)});
+        terms_.push_back(
+            {bx * bw, by * bh, c, static_cast<float>(mean), static_cast<float>(deviation)});
+        means_.push_back(terms_.back().mean);
+        deviations_.push_back(terms_.back().deviation);
         // A block's capture sum is at most 255 n, its deviation norm 127.5 sqrt(n).
         largest += 255.0 * n * std::fabs(mean) + 127.5 * std::sqrt(n) * deviation;
       }
     }
   }
-  // Every float product and sum rounds by a unit; twice the textbook bound.
+  // Every float product and sum rounds by a unit, in whatever order the
+  // terms are summed; twice the textbook bound.
   slack_ = 2 * (2.0 * static_cast<double>(terms_.size()) + 8) * kFloatUnit * largest + 1;
+  if (!maps_) return;
 
-  // Block sums and deviation norms of the capture, zero beyond it where
-  // blocks reach past it, for every block-sized rectangle the terms read.
-  const std::size_t cells = static_cast<std::size_t>(mapWidth_) * mapHeight;
+  const std::size_t cells = static_cast<std::size_t>(mapWidth_) * mapHeight_;
   for (int c = 0; c < 3; ++c) {
-    if (maps_.sums[c].size() < cells) maps_.sums[c].resize(cells);
-    if (maps_.deviations[c].size() < cells) maps_.deviations[c].resize(cells);
+    if (maps_->sums[c].size() < cells) maps_->sums[c].resize(cells);
+    if (maps_->deviations[c].size() < cells) maps_->deviations[c].resize(cells);
   }
-  const int columns = (mapWidth_ + bw - 1) * 3;  // the capture's, then zeros
-  const int captureColumns = capture.cols * 3;
-  const double invSqrtN = 1 / std::sqrt(n);
-  forRowsInParallel(mapHeight, [&](const cv::Range& rows) {
-    // Sums down each byte column over the block's height.
-    std::vector<std::int32_t> colSum(static_cast<std::size_t>(columns), 0);
-    std::vector<std::int32_t> colSquares(static_cast<std::size_t>(columns), 0);
-    std::vector<std::int32_t> boxSums(static_cast<std::size_t>(mapWidth_));
-    std::vector<std::int32_t> boxSquareSums(static_cast<std::size_t>(mapWidth_));
-    auto addRow = [&](int y, std::int32_t sign) {
-      if (y >= capture.rows) return;
-      const std::uint8_t* p = capture.ptr<std::uint8_t>(y);
-      std::int32_t* __restrict s = colSum.data();
-      std::int32_t* __restrict q = colSquares.data();
-      for (int i = 0; i < captureColumns; ++i) {
-        const std::int32_t v = p[i];
-        s[i] += sign * v;
-        q[i] += sign * v * v;
-      }
-    };
-    for (int y = rows.start; y < rows.start + bh; ++y) addRow(y, 1);
+  forRowsInParallel(mapHeight_, [&](const cv::Range& rows) {
+    BlockRowMaker maker(capture, block_, mapWidth_, rows.start);
     for (int my = rows.start; my < rows.end; ++my) {
-      if (my > rows.start) {
-        addRow(my - 1, -1);
-        addRow(my + bh - 1, 1);
-      }
+      const std::size_t at = static_cast<std::size_t>(my) * mapWidth_;
+      float *sums[3], *deviations[3];
       for (int c = 0; c < 3; ++c) {
-        float* __restrict sumOut = maps_.sums[c].data() + static_cast<std::size_t>(my) * mapWidth_;
-        float* __restrict devOut =
-            maps_.deviations[c].data() + static_cast<std::size_t>(my) * mapWidth_;
-        std::int32_t* __restrict boxSum = boxSums.data();
-        std::int32_t* __restrict boxSquares = boxSquareSums.data();
-        std::int32_t sum = 0, squares = 0;
-        for (int x = 0; x < bw; ++x) {
-          sum += colSum[static_cast<std::size_t>(x) * 3 + c];
-          squares += colSquares[static_cast<std::size_t>(x) * 3 + c];
-        }
-        for (int mx = 0; mx < mapWidth_; ++mx) {
-          boxSum[mx] = sum;
-          boxSquares[mx] = squares;
-          const std::size_t in = static_cast<std::size_t>(mx + bw) * 3 + c;
-          const std::size_t out = static_cast<std::size_t>(mx) * 3 + c;
-          if (mx + 1 < mapWidth_) {
-            sum += colSum[in] - colSum[out];
-            squares += colSquares[in] - colSquares[out];
-          }
-        }
-        // Deviation norm sqrt(Q - S^2 / n) = sqrt(n Q - S^2) / sqrt(n), the
-        // difference exact in doubles.
-        for (int mx = 0; mx < mapWidth_; ++mx) {
-          const double S = boxSum[mx];
-          const double d = n * boxSquares[mx] - S * S;
-          sumOut[mx] = static_cast<float>(S);
-          devOut[mx] = static_cast<float>(std::sqrt(std::max(d, 0.)) * invSqrtN);
-        }
+        sums[c] = maps_->sums[c].data() + at;
+        deviations[c] = maps_->deviations[c].data() + at;
       }
+      maker.make(sums, deviations);
     }
   });
 }
 
-void BlockBound::row(int y, int width, float* centre, float* spread) const {
-  std::fill(centre, centre + width, 0.f);
-  std::fill(spread, spread + width, 0.f);
-  const std::size_t base = static_cast<std::size_t>(y) * mapWidth_;
-  // The terms come in threes, one per channel of a block.
-  for (std::size_t i = 0; i + 2 < terms_.size(); i += 3) {
-    const std::size_t at = base + static_cast<std::size_t>(terms_[i].offset);
-    const float means[3] = {terms_[i].mean, terms_[i + 1].mean, terms_[i + 2].mean};
-    const float deviations[3] = {terms_[i].deviation, terms_[i + 1].deviation,
-                                 terms_[i + 2].deviation};
-    multiplyAdd3(centre, maps_.sums[0].data() + at, maps_.sums[1].data() + at,
-                 maps_.sums[2].data() + at, means, width);
-    multiplyAdd3(spread, maps_.deviations[0].data() + at, maps_.deviations[1].data() + at,
-                 maps_.deviations[2].data() + at, deviations, width);
-  }
+void BlockBound::rowFrom(const float* const* sumRows, const float* const* deviationRows, int width,
+                         float* centre, float* spread) const {
+  accumulate(sumRows, deviationRows, means_.data(), deviations_.data(),
+             static_cast<int>(terms_.size()), width, centre, spread);
   const float slack = static_cast<float>(slack_);
   for (int x = 0; x < width; ++x) spread[x] += slack;
 }
 
+void BlockBound::row(int y, int width, float* centre, float* spread) const {
+  std::vector<const float*> sumRows, deviationRows;
+  for (const Term& t : terms_) {
+    const std::size_t at = static_cast<std::size_t>(y + t.dy) * mapWidth_ + t.dx;
+    sumRows.push_back(maps_->sums[t.channel].data() + at);
+    deviationRows.push_back(maps_->deviations[t.channel].data() + at);
+  }
+  rowFrom(sumRows.data(), deviationRows.data(), width, centre, spread);
+}
+
 std::pair<double, double> BlockBound::at(int x, int y) const {
-  const std::size_t cell = static_cast<std::size_t>(y) * mapWidth_ + x;
   float centre = 0, spread = 0;
   for (const Term& t : terms_) {
-    centre += maps_.sums[t.channel][cell + t.offset] * t.mean;
-    spread += maps_.deviations[t.channel][cell + t.offset] * t.deviation;
+    const std::size_t cell = static_cast<std::size_t>(y + t.dy) * mapWidth_ + x + t.dx;
+    centre += maps_->sums[t.channel][cell] * t.mean;
+    spread += maps_->deviations[t.channel][cell] * t.deviation;
   }
   return {centre, spread + slack_};
+}
+
+BlockBound::Stream::Stream(const BlockBound& bound, int firstRow)
+    : bound_(bound),
+      maker_(
+          std::make_unique<BlockRowMaker>(bound.capture_, bound.block_, bound.mapWidth_, firstRow)),
+      rows_((bound.blocksY_ - 1) * bound.block_.height + 1),
+      made_(firstRow),
+      band_(static_cast<std::size_t>(rows_) * 6 * bound.mapWidth_),
+      sumRows_(bound.terms_.size()),
+      deviationRows_(bound.terms_.size()) {}
+
+BlockBound::Stream::~Stream() = default;
+
+void BlockBound::Stream::row(int y, int width, float* centre, float* spread) {
+  const std::size_t mapWidth = static_cast<std::size_t>(bound_.mapWidth_);
+  auto slot = [&](int mapRow, int k) {
+    return band_.data() + (static_cast<std::size_t>(mapRow % rows_) * 6 + k) * mapWidth;
+  };
+  for (; made_ < y + rows_; ++made_) {
+    float* sums[3] = {slot(made_, 0), slot(made_, 1), slot(made_, 2)};
+    float* deviations[3] = {slot(made_, 3), slot(made_, 4), slot(made_, 5)};
+    maker_->make(sums, deviations);
+  }
+  for (std::size_t i = 0; i < bound_.terms_.size(); ++i) {
+    const Term& t = bound_.terms_[i];
+    sumRows_[i] = slot(y + t.dy, t.channel) + t.dx;
+    deviationRows_[i] = slot(y + t.dy, 3 + t.channel) + t.dx;
+  }
+  bound_.rowFrom(sumRows_.data(), deviationRows_.data(), width, centre, spread);
 }
 
 }  // namespace quillon::recognition

@@ -1,8 +1,37 @@
 #include "recognition/template_match_exact.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quillon::recognition {
+namespace {
+
+// Bytes of a row summed in 32 bits at a time: 32768 products of 255 x 255
+// stay below 2^31.
+constexpr int kChunk = 32768;
+
+struct RowSums {
+  std::int32_t products = 0, squares = 0;
+};
+
+// One stretch of a row: products with the template, squares, and the
+// capture values added to the column sums. Built also for wider vectors,
+// picked at start-up where the processor has them.
+__attribute__((target_clones("avx2", "default"))) RowSums rowSums(const std::uint8_t* __restrict a,
+                                                                  const std::uint8_t* __restrict b,
+                                                                  std::int32_t* __restrict columns,
+                                                                  int n) {
+  std::int32_t products = 0, squares = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::int32_t v = a[i];
+    products += v * b[i];
+    squares += v * v;
+    columns[i] += v;
+  }
+  return {products, squares};
+}
+
+}  // namespace
 
 ExactPosition exactAt(const cv::Mat& capture, const cv::Mat& templ, int x, int y) {
   const int n = templ.cols * 3;
@@ -12,18 +41,11 @@ ExactPosition exactAt(const cv::Mat& capture, const cv::Mat& templ, int x, int y
   for (int j = 0; j < templ.rows; ++j) {
     const std::uint8_t* a = capture.ptr<std::uint8_t>(y + j) + static_cast<std::ptrdiff_t>(x) * 3;
     const std::uint8_t* b = templ.ptr<std::uint8_t>(j);
-    // A row of at most 3 x 65535 columns of 255 x 255 stays within 32 bits
-    // only for narrow templates; the sums go to 64 bits per row.
-    std::int64_t products = 0, squares = 0;
-    std::int32_t* column = columns.data();
-    for (int i = 0; i < n; ++i) {
-      const std::int32_t v = a[i];
-      products += v * b[i];
-      squares += v * v;
-      column[i] += v;
+    for (int i = 0; i < n; i += kChunk) {
+      const RowSums s = rowSums(a + i, b + i, columns.data() + i, std::min(kChunk, n - i));
+      exact.correlation += s.products;
+      exact.sums.squareSum += s.squares;
     }
-    exact.correlation += products;
-    exact.sums.squareSum += squares;
   }
   for (int i = 0; i < n; ++i) exact.sums.sum[i % 3] += columns[static_cast<std::size_t>(i)];
   return exact;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -53,6 +55,10 @@ constexpr double kLevelBudget = 3e8;
 constexpr double kReplayShare = 0.67;
 // Blocks of the finest cut are at least this many pixels on a side.
 constexpr int kFinestBlock = 4;
+
+// The scan's loops are built also for wider vectors, picked at start-up where
+// the processor has them.
+#define QUILLON_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 
 std::uint64_t hashOf(const cv::Mat& templ) {
   std::uint64_t h = 1469598103934665603ull;
@@ -236,7 +242,8 @@ class FinerCuts {
                           std::max(kFinestBlock, side.height / 3));
       if (next.area() >= side.area() || levels_.size() >= kLevels) return nullptr;
       maps_.push_back(std::make_unique<BlockMaps>());
-      levels_.push_back(std::make_unique<BlockBound>(window_, templ_, stats_, next, *maps_.back()));
+      levels_.push_back(
+          std::make_unique<BlockBound>(window_, templ_, stats_, next, maps_.back().get()));
     }
     return levels_[i].get();
   }
@@ -257,11 +264,209 @@ class FinerCuts {
   std::vector<std::unique_ptr<BlockBound>> levels_;
 };
 
+// What the scan needs of the template and the method.
+struct ScanConstants {
+  bool centred, squared;
+  double invArea;
+  double mean[3];
+  double norm;
+  double wholeRatio;  // |window| |template| / t
+  double sum2;        // of the template
+  double error;       // the matcher's, the largest of any tile
+};
+
+QUILLON_VECTOR_CLONES void addBytesTo(std::int32_t* __restrict sums,
+                                      std::int32_t* __restrict squares,
+                                      const std::uint8_t* __restrict row, int n,
+                                      std::int32_t sign) {
+  for (int i = 0; i < n; ++i) {
+    const std::int32_t v = row[i];
+    sums[i] += sign * v;
+    squares[i] += sign * v * v;
+  }
+}
+
+QUILLON_VECTOR_CLONES void pixelSums(const std::int32_t* __restrict columns, int first,
+                                     int channels, int width, double* __restrict out) {
+  if (channels == 3) {
+    for (int x = 0; x < width; ++x) {
+      out[x] = static_cast<double>(columns[x * 3]) + columns[x * 3 + 1] + columns[x * 3 + 2];
+    }
+  } else {
+    for (int x = 0; x < width; ++x) out[x] = columns[x * 3 + first];
+  }
+}
+
+QUILLON_VECTOR_CLONES void addShifted(double* __restrict out, const double* a, const double* b,
+                                      int n) {
+  for (int i = 0; i < n; ++i) out[i] = a[i] + b[i];
+}
+
+// Sums over windows of `w` pixels along a row of `width` pixels, of
+// `channels` consecutive byte columns from `first`, as doubles (exact: whole
+// numbers far below 2^53). Sums of widths doubled from the highest bit of `w`
+// down, so a row costs about 2 log2(w) vector passes. `a` and `b` are scratch
+// of `width` values.
+void windowSums(const std::int32_t* columns, int first, int channels, int width, int w,
+                double* pixels, double* a, double* b, double* out) {
+  pixelSums(columns, first, channels, width, pixels);
+  const double* sum = pixels;
+  int have = 1;
+  double* spare[2] = {a, b};
+  int next = 0;
+  for (unsigned bit = std::bit_floor(static_cast<unsigned>(w)) >> 1; bit > 0; bit >>= 1) {
+    double* into = spare[next];
+    next ^= 1;
+    addShifted(into, sum, sum + have, width - (2 * have - 1));
+    sum = into;
+    have *= 2;
+    if (static_cast<unsigned>(w) & bit) {
+      into = spare[next];
+      next ^= 1;
+      addShifted(into, sum, pixels + have, width - have);
+      sum = into;
+      have += 1;
+    }
+  }
+  std::copy(sum, sum + (width - w + 1), out);
+}
+
+// The denominators along a row as the matcher computes them, and what the
+// value depends on besides: the window's square sum (squared difference) or
+// the sum of its mean terms (correlation coefficient).
+QUILLON_VECTOR_CLONES void denominators(const ScanConstants& k, const double* __restrict squareSums,
+                                        const double* __restrict sum0,
+                                        const double* __restrict sum1,
+                                        const double* __restrict sum2, int n, double* __restrict t,
+                                        double* __restrict offset) {
+  const double norm = k.norm;
+  if (k.centred) {
+    const double m0 = k.mean[0], m1 = k.mean[1], m2 = k.mean[2], invArea = k.invArea;
+    for (int x = 0; x < n; ++x) {
+      const double a = sum0[x], b = sum1[x], c = sum2[x];
+      const double wndMean2 = (a * a + b * b + c * c) * invArea;
+      offset[x] = a * m0 + b * m1 + c * m2;
+      const double wndSum2 = squareSums[x];
+      const double diff2 = std::max(wndSum2 - wndMean2, 0.);
+      t[x] = diff2 <= std::min(0.5, 10 * FLT_EPSILON * wndSum2) ? 0 : std::sqrt(diff2) * norm;
+    }
+    return;
+  }
+  for (int x = 0; x < n; ++x) {
+    const double wndSum2 = squareSums[x];
+    offset[x] = wndSum2;
+    const double diff2 = std::max(wndSum2, 0.);
+    t[x] = diff2 <= std::min(0.5, 10 * FLT_EPSILON * wndSum2) ? 0 : std::sqrt(diff2) * norm;
+  }
+}
+
+// 64-bit counts, so that their vector lanes are as wide as the doubles.
+struct RowCounts {
+  std::int64_t aboveBound = 0, aboveEstimate = 0;  // over the keys given
+  std::int64_t belowOne = 0;                       // values certainly below 1
+  std::int64_t veryLow = 0;                        // values possibly -0.905 or less
+};
+
+// rowBounds of the methods other than squared difference.
+template <bool kCentred>
+__attribute__((always_inline)) inline RowCounts valueBounds(
+    const ScanConstants& k, const double* __restrict t, const double* __restrict offset,
+    const float* __restrict centre, const float* __restrict spread, int n, double boundKeyWide,
+    double estimateKeyWide, float* __restrict high, float* __restrict estimate,
+    double* __restrict valueLow) {
+  constexpr double kRounding = 1.3e-7;
+  const double error = k.error, wholeRatio = k.wholeRatio;
+  std::int64_t aboveBound = 0, aboveEstimate = 0, belowOne = 0, veryLow = 0;
+  for (int x = 0; x < n; ++x) {
+    const double tx = t[x], c = centre[x], sp = spread[x], off = offset[x];
+    // The coefficient's numerator has either sign; a correlation of
+    // non-negative values lies in [0, |window| |template|].
+    const double lowAny = c - sp, highAny = c + sp;
+    const double lowPlain = std::max(lowAny, 0.),
+                 highPlain = std::min(highAny, tx * wholeRatio + 1);
+    const double low = kCentred ? lowAny : lowPlain, hi = kCentred ? highAny : highPlain;
+    const double magnitude =
+        kCentred ? std::fabs(off) + std::max(std::fabs(lowAny), std::fabs(highAny)) : highPlain;
+    const double e = error + kFloatUnit * magnitude + 1e-9 * tx;
+    const double nLow = low - e, nHigh = hi + e;
+    double vHigh = std::min(nHigh / tx, 1.), vLow = std::max(nLow / tx, -1.);
+    // Past 1.125 t either way the value drops to 0.
+    vHigh = std::max(vHigh, nLow <= -1.125 * tx ? 0. : -HUGE_VAL);
+    vLow = std::min(vLow, nHigh >= 1.125 * tx ? 0. : HUGE_VAL);
+    vHigh = tx == 0 ? 0. : vHigh + kRounding;
+    vLow = tx == 0 ? 0. : vLow - kRounding;
+    const float h = static_cast<float>(vHigh);
+    const float g = static_cast<float>(tx == 0 ? 0. : std::min(std::max(c / tx, -1.), 1.));
+    high[x] = h;
+    estimate[x] = g;
+    valueLow[x] = vLow;
+    aboveBound += static_cast<double>(h) > boundKeyWide ? 1 : 0;
+    aboveEstimate += static_cast<double>(g) > estimateKeyWide ? 1 : 0;
+    belowOne += vHigh < 1 ? 1 : 0;
+    veryLow += vLow <= kVeryLowValue ? 1 : 0;
+  }
+  return {aboveBound, aboveEstimate, belowOne, veryLow};
+}
+
+// The coarse cut's bound of every position of a row, in closed form: the
+// value is num / t clamped to [-1, 1] (squared difference: [0, 1]), except
+// that a numerator past 1.125 t gives 0; widened by the float rounding.
+// Writes the goodness's upper bound and estimate, and the value's lower
+// bound.
+QUILLON_VECTOR_CLONES RowCounts rowBounds(const ScanConstants& k, const double* __restrict t,
+                                          const double* __restrict offset,
+                                          const float* __restrict centre,
+                                          const float* __restrict spread, int n, float boundKey,
+                                          float estimateKey, float* __restrict high,
+                                          float* __restrict estimate, double* __restrict valueLow) {
+  constexpr double kRounding = 1.3e-7;
+  const double error = k.error, wholeRatio = k.wholeRatio, sum2 = k.sum2;
+  const bool centred = k.centred;
+  // Compared and counted in lanes as wide as the doubles.
+  const double boundKeyWide = boundKey, estimateKeyWide = estimateKey;
+  if (k.squared) {
+    std::int64_t aboveBound = 0, aboveEstimate = 0;
+    for (int x = 0; x < n; ++x) {
+      const double tx = t[x], off = offset[x], c = centre[x], sp = spread[x];
+      const double low = std::max(c - sp, 0.), hi = std::min(c + sp, tx * wholeRatio + 1);
+      const double mid = std::min(std::max(c, low), hi);
+      const double e = error + kFloatUnit * hi + 1e-9 * tx;
+      // num = |window|^2 - 2 C + |template|^2, at least 0; value min(num / t, 1).
+      const double numLow = std::max(off - 2 * (hi + e) + sum2, 0.);
+      const double vLow = std::min(numLow / tx, 1.) - kRounding;
+      const double est = std::min(std::max(off - 2 * mid + sum2, 0.) / tx, 1.);
+      const float h = static_cast<float>(tx == 0 ? -1. : -vLow);
+      const float g = static_cast<float>(tx == 0 ? -1. : -est);
+      high[x] = h;
+      estimate[x] = g;
+      aboveBound += static_cast<double>(h) > boundKeyWide ? 1 : 0;
+      aboveEstimate += static_cast<double>(g) > estimateKeyWide ? 1 : 0;
+    }
+    return {aboveBound, aboveEstimate, 0, 0};
+  }
+  return centred ? valueBounds<true>(k, t, offset, centre, spread, n, boundKeyWide, estimateKeyWide,
+                                     high, estimate, valueLow)
+                 : valueBounds<false>(k, t, offset, centre, spread, n, boundKeyWide,
+                                      estimateKeyWide, high, estimate, valueLow);
+}
+
+QUILLON_VECTOR_CLONES std::size_t countAtLeast(const float* values, int n, float floor) {
+  std::size_t count = 0;
+  for (int i = 0; i < n; ++i) count += values[i] >= floor ? 1 : 0;
+  return count;
+}
+
+// The largest float not above `v`.
+float floatAtMost(double v) {
+  const float f = static_cast<float>(v);
+  return static_cast<double>(f) <= v ? f
+                                     : std::nextafter(f, -std::numeric_limits<float>::infinity());
+}
+
 }  // namespace
 
 struct TemplateSearch::Scratch {
   LargeArray<float> bound;
-  BlockMaps coarseMaps;
 };
 
 TemplateSearch::TemplateSearch() : scratch_(std::make_unique<Scratch>()) {}
@@ -287,18 +492,26 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   const bool squared = scorer.squared();
 
   // The matcher's error allowance per tile, from the energy of the capture
-  // area its transform reads.
-  std::vector<double> tileError(static_cast<std::size_t>(replay.tileCount()));
+  // area its transform reads; worked out for the tiles that need it.
   const double templateNorm = std::sqrt(stats.squareSum);
-  for (int i = 0; i < replay.tileCount(); ++i) {
-    const cv::Rect area = replay.tileArea(i);
+  std::vector<double> tileError(static_cast<std::size_t>(replay.tileCount()), -1);
+  auto prepareErrorAt = [&](cv::Point p) {
+    double& e = tileError[static_cast<std::size_t>(replay.tileOf(p.x, p.y))];
+    if (e >= 0) return;
+    const cv::Rect area = replay.tileArea(replay.tileOf(p.x, p.y));
     const cv::Rect read(area.x, area.y, area.width + templ.cols - 1, area.height + templ.rows - 1);
-    tileError[static_cast<std::size_t>(i)] =
-        kErrorFactor * FLT_EPSILON * cv::norm(capture(read), cv::NORM_L2) * templateNorm + 1;
-  }
+    e = kErrorFactor * FLT_EPSILON * cv::norm(capture(read), cv::NORM_L2) * templateNorm + 1;
+  };
   auto errorAt = [&](cv::Point p) {
+    prepareErrorAt(p);
     return tileError[static_cast<std::size_t>(replay.tileOf(p.x, p.y))];
   };
+  // The scan takes the largest allowance a tile can have: its capture area
+  // all white.
+  const cv::Size tileRead(replay.tileSize().width + templ.cols - 1,
+                          replay.tileSize().height + templ.rows - 1);
+  const double scanError =
+      kErrorFactor * FLT_EPSILON * 255 * std::sqrt(3.0 * tileRead.area()) * templateNorm + 1;
 
   // Exact correlations give the matcher's value within its error.
   Scratch& scratch = *scratch_;
@@ -317,16 +530,38 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   double floor = -std::numeric_limits<double>::infinity();  // goodness certainly reached
   auto exactGoodness = [&](cv::Point p) {
     const ExactPosition e = exactAt(capture, templ, p.x, p.y);
-    ++report_.exactPositions;
     const double c = static_cast<double>(e.correlation);
     return scorer.fromCorrelation(denominatorOf(stats, e.sums), c, c, errorAt(p));
   };
-  auto evaluate = [&](cv::Point p) {
-    if (!evaluated.insert(indexOf(p)).second) return;
-    const Goodness g = exactGoodness(p);
-    known.push_back({p, g});
-    floor = std::max(floor, g.low);
+  // Correlates positions not correlated yet, spread over the cores.
+  auto evaluateAll = [&](const std::vector<cv::Point>& points) {
+    std::vector<cv::Point> fresh;
+    for (cv::Point p : points) {
+      if (evaluated.insert(indexOf(p)).second) {
+        fresh.push_back(p);
+        prepareErrorAt(p);
+      }
+    }
+    std::vector<Goodness> goodness(fresh.size());
+    const int parts = fresh.size() < 8 ? 1 : static_cast<int>(fresh.size() / 4);
+    auto part = [&](int i) {
+      const std::size_t n = fresh.size();
+      for (std::size_t k = n * i / parts; k < n * (i + 1) / parts; ++k) {
+        goodness[k] = exactGoodness(fresh[k]);
+      }
+    };
+    if (parts == 1) {
+      part(0);
+    } else {
+      forEachInParallel(parts, part);
+    }
+    report_.exactPositions += static_cast<int>(fresh.size());
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+      known.push_back({fresh[k], goodness[k]});
+      floor = std::max(floor, goodness[k].low);
+    }
   };
+  auto evaluate = [&](cv::Point p) { evaluateAll({p}); };
 
   const std::uint64_t hash = hashOf(templ);
   if (last_ && last_->templateHash == hash && last_->templateSize == templ.size() &&
@@ -336,7 +571,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
 
   // The coarse cut bounds every position.
   const cv::Size coarse(std::max(1, templ.cols / 5), std::max(1, templ.rows / 5));
-  const BlockBound level1(capture, templ, stats, coarse, scratch.coarseMaps);
+  const BlockBound level1(capture, templ, stats, coarse, nullptr);
   if (scratch.bound.size() < positions) scratch.bound.resize(positions);
   cv::Mat bound(map, CV_32F, scratch.bound.data());
   std::mutex merge;
@@ -344,139 +579,79 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   bool someBelowOne = false;
   std::vector<Survivor> maybeVeryLow;
   bool tooManyVeryLow = false;
-  // The first cut's bound of every position, in closed form: the value is
-  // num / t clamped to [-1, 1] (squared difference: [0, 1]), except that a
-  // numerator past 1.125 t gives 0; widened by the float rounding.
   const bool centred = method == MatchMethod::CorrelationCoefficient;
-  const double wholeRatio = std::sqrt(stats.squareSum) / std::max(stats.norm, 1e-300) * (1 + 1e-12);
-  const double templateSum2 = stats.sum2;
-  struct QuickBound {
-    float high;  // of the goodness
-    double valueLow, valueHigh;
-    double estimate;  // of the goodness
-  };
-  auto quickBound = [&](double t, double off, double centre, double spread,
-                        double error) -> QuickBound {
-    constexpr double kRounding = 1.3e-7;
-    if (t == 0) {
-      const double fixed = squared ? 1 : 0;
-      return {static_cast<float>(squared ? -fixed : fixed), fixed, fixed, squared ? -fixed : fixed};
-    }
-    double low = centre - spread, high = centre + spread;
-    double magnitude;
-    if (centred) {
-      magnitude = std::fabs(off) + std::max(std::fabs(low), std::fabs(high));
-    } else {
-      low = std::max(low, 0.);
-      high = std::min(high, t * wholeRatio + 1);
-      centre = std::clamp(centre, low, high);
-      magnitude = high;
-    }
-    const double e = error + kFloatUnit * magnitude + 1e-9 * t;
-    if (squared) {
-      // num = |window|^2 - 2 C + |template|^2, at least 0; value min(num / t, 1).
-      const double numLow = std::max(off - 2 * (high + e) + templateSum2, 0.);
-      const double numHigh = std::max(off - 2 * (low - e) + templateSum2, 0.);
-      const double vLow = std::min(numLow / t, 1.) - kRounding;
-      const double vHigh = std::min(numHigh / t, 1.) + kRounding;
-      const double est = std::min(std::max(off - 2 * centre + templateSum2, 0.) / t, 1.);
-      return {static_cast<float>(-vLow), vLow, vHigh, -est};
-    }
-    const double nLow = low - e, nHigh = high + e;
-    double vHigh = std::min(nHigh / t, 1.), vLow = std::max(nLow / t, -1.);
-    if (nLow <= -1.125 * t) vHigh = std::max(vHigh, 0.);
-    if (nHigh >= 1.125 * t) vLow = std::min(vLow, 0.);
-    vHigh += kRounding;
-    vLow -= kRounding;
-    return {static_cast<float>(vHigh), vLow, vHigh, std::clamp(centre / t, -1., 1.)};
-  };
+  const ScanConstants constants{
+      centred,       squared,
+      stats.invArea, {stats.mean[0], stats.mean[1], stats.mean[2]},
+      stats.norm,    std::sqrt(stats.squareSum) / std::max(stats.norm, 1e-300) * (1 + 1e-12),
+      stats.sum2,    scanError};
   forRowsInParallel(map.height, [&](const cv::Range& rows) {
     std::vector<Ranked> myBound, myEstimate;
     bool myBelowOne = false, myTooManyVeryLow = false;
     std::vector<Survivor> myVeryLow;
     const int W = capture.cols, w = templ.cols, h = templ.rows;
-    // Sums down each column over the template's height, for the window sums.
-    std::vector<std::int64_t> colSum(static_cast<std::size_t>(W) * 3, 0);
-    std::vector<std::int64_t> colSquares(static_cast<std::size_t>(W), 0);
-    auto addRow = [&](int y, std::int64_t sign) {
-      const std::uint8_t* p = capture.ptr<std::uint8_t>(y);
-      for (int x = 0; x < W; ++x) {
-        std::int64_t q = 0;
-        for (int c = 0; c < 3; ++c) {
-          const std::int64_t v = p[x * 3 + c];
-          colSum[static_cast<std::size_t>(x) * 3 + c] += sign * v;
-          q += v * v;
-        }
-        colSquares[static_cast<std::size_t>(x)] += sign * q;
-      }
+    // Sums down each byte column over the template's height, for the window sums.
+    std::vector<std::int32_t> colSum(static_cast<std::size_t>(W) * 3, 0);
+    std::vector<std::int32_t> colSquares(static_cast<std::size_t>(W) * 3, 0);
+    auto addRow = [&](int y, std::int32_t sign) {
+      addBytesTo(colSum.data(), colSquares.data(), capture.ptr<std::uint8_t>(y), W * 3, sign);
     };
     for (int y = rows.start; y < rows.start + h; ++y) addRow(y, 1);
+    BlockBound::Stream level1Rows(level1, rows.start);
     const std::size_t mw = static_cast<std::size_t>(map.width);
-    std::vector<float> centre(mw), spread(mw);
-    std::vector<double> squareSums(mw), t(mw), offset(mw), errors(mw);
-    std::vector<std::array<double, 3>> channelSums(mw);
-    int errorRow = -1;
+    std::vector<float> centre(mw), spread(mw), estimate(mw);
+    std::vector<double> squareSums(mw), channelSums[3], t(mw), offset(mw), valueLow(mw);
+    std::vector<double> pixels(static_cast<std::size_t>(W)), a(pixels.size()), b(pixels.size());
+    if (centred) {
+      for (auto& c : channelSums) c.resize(mw);
+    }
     for (int y = rows.start; y < rows.end; ++y) {
       if (y > rows.start) {
         addRow(y - 1, -1);
         addRow(y + h - 1, 1);
       }
-      level1.row(y, map.width, centre.data(), spread.data());
-      // The exact window sums along the row.
-      {
-        std::int64_t sum[3] = {0, 0, 0}, squares = 0;
-        for (int x = 0; x < w; ++x) {
-          for (int c = 0; c < 3; ++c) sum[c] += colSum[static_cast<std::size_t>(x) * 3 + c];
-          squares += colSquares[static_cast<std::size_t>(x)];
-        }
-        for (std::size_t x = 0;; ++x) {
-          for (int c = 0; c < 3; ++c) channelSums[x][c] = static_cast<double>(sum[c]);
-          squareSums[x] = static_cast<double>(squares);
-          if (x + 1 == mw) break;
-          for (int c = 0; c < 3; ++c) sum[c] += colSum[(x + w) * 3 + c] - colSum[x * 3 + c];
-          squares += colSquares[x + w] - colSquares[x];
+      level1Rows.row(y, map.width, centre.data(), spread.data());
+      // The exact window sums along the row, from running sums of the columns.
+      windowSums(colSquares.data(), 0, 3, W, w, pixels.data(), a.data(), b.data(),
+                 squareSums.data());
+      if (centred) {
+        for (int c = 0; c < 3; ++c) {
+          windowSums(colSum.data(), c, 1, W, w, pixels.data(), a.data(), b.data(),
+                     channelSums[c].data());
         }
       }
-      // The denominators, as the matcher computes them.
-      for (std::size_t x = 0; x < mw; ++x) {
-        double wndMean2 = 0, off = 0;
-        if (centred) {
-          for (int k = 0; k < 3; ++k) {
-            const double v = channelSums[x][k];
-            wndMean2 += v * v;
-            off += v * stats.mean[k];
-          }
-          wndMean2 *= stats.invArea;
-        } else {
-          off = squareSums[x];
-        }
-        const double wndSum2 = squareSums[x];
-        const double diff2 = std::max(wndSum2 - wndMean2, 0.);
-        t[x] =
-            diff2 <= std::min(0.5, 10 * FLT_EPSILON * wndSum2) ? 0 : std::sqrt(diff2) * stats.norm;
-        offset[x] = off;
-      }
-      if (y / replay.tileSize().height != errorRow) {
-        errorRow = y / replay.tileSize().height;
-        for (std::size_t x = 0; x < mw; ++x) errors[x] = errorAt({static_cast<int>(x), y});
-      }
+      denominators(constants, squareSums.data(), channelSums[0].data(), channelSums[1].data(),
+                   channelSums[2].data(), map.width, t.data(), offset.data());
       float* boundRow = bound.ptr<float>(y);
-      for (std::size_t x = 0; x < mw; ++x) {
-        const QuickBound q = quickBound(t[x], offset[x], centre[x], spread[x], errors[x]);
-        boundRow[x] = q.high;
-        const cv::Point p(static_cast<int>(x), y);
-        if (myBound.size() < kTopCount || q.high > myBound.back().key) keepTop(myBound, q.high, p);
-        if (myEstimate.size() < kTopCount || q.estimate > myEstimate.back().key) {
-          keepTop(myEstimate, q.estimate, p);
+      const float boundKey = myBound.size() < kTopCount ? -FLT_MAX : myBound.back().key;
+      const float estimateKey = myEstimate.size() < kTopCount ? -FLT_MAX : myEstimate.back().key;
+      const RowCounts counts =
+          rowBounds(constants, t.data(), offset.data(), centre.data(), spread.data(), map.width,
+                    boundKey, estimateKey, boundRow, estimate.data(), valueLow.data());
+      if (counts.aboveBound > 0) {
+        for (std::size_t x = 0; x < mw; ++x) {
+          if (myBound.size() < kTopCount || boundRow[x] > myBound.back().key) {
+            keepTop(myBound, boundRow[x], {static_cast<int>(x), y});
+          }
         }
-        if (!squared) {
-          myBelowOne = myBelowOne || q.valueHigh < 1;
-          if (q.valueLow <= kVeryLowValue) {
-            if (myVeryLow.size() < kVeryLowLimit) {
-              myVeryLow.push_back({p, {t[x], offset[x]}, q.high, q.valueLow});
-            } else {
-              myTooManyVeryLow = true;
-            }
+      }
+      if (counts.aboveEstimate > 0) {
+        for (std::size_t x = 0; x < mw; ++x) {
+          if (myEstimate.size() < kTopCount || estimate[x] > myEstimate.back().key) {
+            keepTop(myEstimate, estimate[x], {static_cast<int>(x), y});
+          }
+        }
+      }
+      if (squared) continue;
+      myBelowOne = myBelowOne || counts.belowOne > 0;
+      if (counts.veryLow > 0) {
+        for (std::size_t x = 0; x < mw; ++x) {
+          if (valueLow[x] > kVeryLowValue) continue;
+          if (myVeryLow.size() < kVeryLowLimit) {
+            myVeryLow.push_back(
+                {{static_cast<int>(x), y}, {t[x], offset[x]}, boundRow[x], valueLow[x]});
+          } else {
+            myTooManyVeryLow = true;
           }
         }
       }
@@ -488,18 +663,29 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     tooManyVeryLow = tooManyVeryLow || myTooManyVeryLow;
     maybeVeryLow.insert(maybeVeryLow.end(), myVeryLow.begin(), myVeryLow.end());
   });
-  for (const Ranked& r : topEstimate) evaluate(r.at);
-  for (const Ranked& r : topBound) evaluate(r.at);
+  // The parts' very low positions in reading order.
+  std::sort(maybeVeryLow.begin(), maybeVeryLow.end(),
+            [](const Survivor& a, const Survivor& b) { return before(a.at, b.at); });
+  {
+    std::vector<cv::Point> top;
+    for (const Ranked& r : topEstimate) top.push_back(r.at);
+    for (const Ranked& r : topBound) top.push_back(r.at);
+    evaluateAll(top);
+  }
 
   // Too many survivors for any finer cut: the plain search is cheaper.
-  std::size_t surviving = 0;
-  for (int y = 0; y < map.height; ++y) {
-    const float* b = bound.ptr<float>(y);
-    for (int x = 0; x < map.width; ++x) surviving += b[x] >= floor ? 1 : 0;
-  }
   const double perPosition = 3.0 * templ.cols * templ.rows;
   const double finestTerms = 6.0 * std::ceil(templ.cols / static_cast<double>(kFinestBlock)) *
                              std::ceil(templ.rows / static_cast<double>(kFinestBlock));
+  const float boundFloor = floatAtMost(floor);
+  std::atomic<std::size_t> surviving{0};
+  forRowsInParallel(map.height, [&](const cv::Range& rows) {
+    std::size_t mine = 0;
+    for (int y = rows.start; y < rows.end; ++y) {
+      mine += countAtLeast(bound.ptr<float>(y), map.width, boundFloor);
+    }
+    surviving += mine;
+  });
   if (static_cast<double>(surviving) * std::min(perPosition, finestTerms) > kLevelBudget) {
     return exhaustive(capture, templ, method);
   }
@@ -537,7 +723,9 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     for (Survivor& s : survivors) {
       keepTop(top, refineWith(survivorCuts, level, s).estimate, s.at);
     }
-    for (const Ranked& r : top) evaluate(r.at);
+    std::vector<cv::Point> best;
+    for (const Ranked& r : top) best.push_back(r.at);
+    evaluateAll(best);
     std::erase_if(survivors, [&](const Survivor& s) {
       return s.high < floor || evaluated.contains(indexOf(s.at));
     });
@@ -551,9 +739,17 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     std::sort(survivors.begin(), survivors.end(), [](const Survivor& a, const Survivor& b) {
       return a.high != b.high ? a.high > b.high : before(a.at, b.at);
     });
-    for (const Survivor& s : survivors) {
-      if (s.high < floor) break;
-      evaluate(s.at);
+    // Best bounds first, in growing batches: a high value found early drops
+    // the rest.
+    std::size_t batch = 8;
+    for (std::size_t next = 0; next < survivors.size() && survivors[next].high >= floor;
+         batch *= 2) {
+      std::vector<cv::Point> points;
+      for (; next < survivors.size() && points.size() < batch && survivors[next].high >= floor;
+           ++next) {
+        points.push_back(survivors[next].at);
+      }
+      evaluateAll(points);
     }
   }
   for (const Known& k : known) {

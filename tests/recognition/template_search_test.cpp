@@ -2,11 +2,15 @@
 // location, the same raw value and the same degenerate verdict.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
 
 #include "recognition/synthetic_desktop.h"
+#include "recognition/template_match_bounds.h"
+#include "recognition/template_match_exact.h"
 #include "recognition/template_match_exhaustive.h"
 #include "recognition/template_match_fast.h"
 #include "recognition/template_match_model.h"
@@ -108,27 +112,76 @@ TEST(TemplateSearch, PresentTemplateIsSettledWithoutThePlainSearch) {
   EXPECT_LT(search.lastReport().tilesReplayed, search.lastReport().tileCount);
 }
 
+// Every position's bound holds its exact correlation, whether the capture's
+// maps are made whole or row by row; also for blocks so large and bright
+// that their square sums pass 32 bits.
+TEST(BlockBound, HoldsTheExactCorrelation) {
+  cv::Mat bright(1150, 1200, CV_8UC3);
+  cv::theRNG().state = 11;
+  cv::randu(bright, 248, 256);
+  const cv::Mat desktop = testing::syntheticDesktop();
+  struct Case {
+    cv::Mat capture;
+    cv::Rect cut;  // the template, where it matches best
+  };
+  const Case cases[] = {{desktop, {300, 200, 64, 48}}, {bright, {120, 130, 950, 900}}};
+  for (const Case& c : cases) {
+    const cv::Mat templ = c.capture(c.cut).clone();
+    const TemplateStatistics stats = templateStatistics(templ, M::Correlation);
+    const cv::Size target(templ.cols / 5, templ.rows / 5);
+    BlockMaps maps;
+    const BlockBound whole(c.capture, templ, stats, target, &maps);
+    const BlockBound streamed(c.capture, templ, stats, target, nullptr);
+    const cv::Size map(c.capture.cols - templ.cols + 1, c.capture.rows - templ.rows + 1);
+    BlockBound::Stream rows(streamed, 0);
+    std::vector<float> centre(static_cast<std::size_t>(map.width)), spread(centre.size());
+    for (int y = 0; y < map.height; ++y) {
+      rows.row(y, map.width, centre.data(), spread.data());
+      std::vector<int> xs;
+      for (int x = 0; x < map.width && y % 37 == 0; x += 23) xs.push_back(x);
+      if (y == c.cut.y) xs.push_back(c.cut.x);
+      for (int x : xs) {
+        const double exact = static_cast<double>(exactAt(c.capture, templ, x, y).correlation);
+        const auto [wholeCentre, wholeSpread] = whole.at(x, y);
+        EXPECT_LE(std::fabs(exact - wholeCentre), wholeSpread) << templ.size() << x << "," << y;
+        const auto i = static_cast<std::size_t>(x);
+        EXPECT_LE(std::fabs(exact - centre[i]), spread[i]) << templ.size() << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
   const cv::Mat desktop = testing::syntheticDesktop();
-  const cv::Mat templ = desktop(cv::Rect(300, 200, 40, 30)).clone();
-  for (M method : {M::SquaredDifference, M::Correlation, M::CorrelationCoefficient}) {
-    cv::Mat full;
-    cv::matchTemplate(desktop, templ, full, matcherMethodNumber(method));
-    const TemplateStatistics stats = templateStatistics(templ, method);
-    TileReplay replay(desktop, templ, stats);
-    ASSERT_GT(replay.tileCount(), 4);  // inner and edge tiles both
-    std::vector<int> all;
-    for (int tile = 0; tile < replay.tileCount(); ++tile) all.push_back(tile);
-    replay.replay(all);
-    // Every tile's corners and a lattice of positions inside it.
-    for (int tile = 0; tile < replay.tileCount(); ++tile) {
-      const cv::Rect area = replay.tileArea(tile);
-      std::vector<cv::Point> points = {area.tl(), cv::Point(area.br().x - 1, area.br().y - 1)};
-      for (int y = area.y; y < area.br().y; y += 7) {
-        for (int x = area.x; x < area.br().x; x += 5) points.emplace_back(x, y);
-      }
-      for (cv::Point p : points) {
-        ASSERT_EQ(replay.valueAt(p.x, p.y), full.at<float>(p)) << static_cast<int>(method) << p;
+  const cv::Mat wide = testing::syntheticDesktop({1280, 720}, 11);
+  // A small template (many tiles), and a wide one whose tiles are partly
+  // filled at the right and bottom edges.
+  const std::pair<cv::Mat, cv::Rect> cases[] = {{desktop, {300, 200, 40, 30}},
+                                                {wide, {500, 300, 200, 100}}};
+  for (const auto& [screen, cut] : cases) {
+    const cv::Mat templ = screen(cut).clone();
+    for (M method : {M::SquaredDifference, M::Correlation, M::CorrelationCoefficient}) {
+      cv::Mat full;
+      cv::matchTemplate(screen, templ, full, matcherMethodNumber(method));
+      const TemplateStatistics stats = templateStatistics(templ, method);
+      TileReplay replay(screen, templ, stats);
+      ASSERT_GE(replay.tileCount(), 4);  // inner and edge tiles both
+      std::vector<int> all;
+      for (int tile = 0; tile < replay.tileCount(); ++tile) all.push_back(tile);
+      replay.replay(all);
+      // Every tile's corners and a lattice of positions inside it.
+      for (int tile = 0; tile < replay.tileCount(); ++tile) {
+        const cv::Rect area = replay.tileArea(tile);
+        std::vector<cv::Point> points = {area.tl(), cv::Point(area.br().x - 1, area.br().y - 1)};
+        for (int y = area.y; y < area.br().y; y += std::max(7, cut.height / 4)) {
+          for (int x = area.x; x < area.br().x; x += std::max(5, cut.width / 8)) {
+            points.emplace_back(x, y);
+          }
+        }
+        for (cv::Point p : points) {
+          ASSERT_EQ(replay.valueAt(p.x, p.y), full.at<float>(p))
+              << cut.size() << static_cast<int>(method) << p;
+        }
       }
     }
   }
