@@ -201,19 +201,21 @@ TEST_F(StavoProcessTest, StepsCopiedInOneInstancePasteIntoAnother) {
   writeFile(dir + "/source.stv", model::writeMacro(source));
   writeFile(dir + "/target.stv", model::writeMacro(model::MacroDocument{}));
 
+  // One after the other: the window manager gives a new window the focus
+  // when it maps it, which must not happen after the test chose a window.
   const auto copying = start({"-e", dir + "/source.stv"});
-  const auto pasting = start({"-e", dir + "/target.stv"});
   const auto copyWindow = mainWindowOf(copying->pid());
+  const auto pasting = start({"-e", dir + "/target.stv"});
   const auto pasteWindow = mainWindowOf(pasting->pid());
   ASSERT_TRUE(copyWindow && pasteWindow);
+  eventually([&] { return windows->activeWindow() == *pasteWindow; });
   auto keys = [](std::vector<std::string> names) {
     names.insert(names.begin(), {"xdotool", "key", "--delay", "100"});
     Child typing(names);
     return typing.exits() && typing.exitCode() == 0;
   };
   // Keys go to the window with the focus, once the window manager gave it and
-  // the program has taken it in (and seen the clipboard change, which enables
-  // its paste command), as a person's pace would allow.
+  // the program has taken it in, at a person's pace.
   auto focus = [&](platform::WindowId id) {
     const bool active = windows->forceForeground(id, true) &&
                         eventually([&] { return windows->activeWindow() == id; });
@@ -223,6 +225,9 @@ TEST_F(StavoProcessTest, StepsCopiedInOneInstancePasteIntoAnother) {
   ASSERT_TRUE(focus(*copyWindow));
   ASSERT_TRUE(keys({"ctrl+a", "ctrl+c"}));
   ASSERT_TRUE(focus(*pasteWindow));
+  // The other instance enables its paste command when its clipboard watch,
+  // which looks once a second, has seen steps on the clipboard.
+  std::this_thread::sleep_for(2000ms);
   // Paste, then File > Save.
   ASSERT_TRUE(keys({"ctrl+v", "alt+f", "s"}));
 
