@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   platform::makeFolder(log.logFolder);
   ui::PlayerAssembly parts(window,
                            {files, system, clipboard, timers, desktop->input(), desktop->windows(),
-                            desktop->screen(), log, &registry},
+                            desktop->screen(), log, registry},
                            &variables);
   player::PlayerOptions& options = parts.player().options();
   options.autoSaveBeforePlay = settings.user.form.autoSave;

@@ -13,39 +13,11 @@ class PlayerAssembly::Unavailable : public platform::DialUp, public targeting::B
   bool buttonShown(std::string_view) override { return false; }
 };
 
-// A registry store that holds nothing, for assemblies given none.
-class PlayerAssembly::NoRegistry : public platform::Registry {
- public:
-  std::optional<platform::RegistryValue> read(platform::RegistryHive, std::string_view,
-                                              std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<platform::RegistryError> write(platform::RegistryHive, std::string_view,
-                                               std::string_view,
-                                               const platform::RegistryValue&) override {
-    return platform::RegistryError{false, "no registry store"};
-  }
-  std::optional<platform::RegistryError> deleteValue(platform::RegistryHive, std::string_view,
-                                                     std::string_view) override {
-    return platform::RegistryError{false, "no registry store"};
-  }
-  std::optional<platform::RegistryError> deleteKey(platform::RegistryHive,
-                                                   std::string_view) override {
-    return platform::RegistryError{false, "no registry store"};
-  }
-  std::vector<std::string> subkeys(platform::RegistryHive, std::string_view) override { return {}; }
-  std::vector<std::string> valueNames(platform::RegistryHive, std::string_view) override {
-    return {};
-  }
-  bool keyExists(platform::RegistryHive, std::string_view) override { return false; }
-};
-
 PlayerAssembly::PlayerAssembly(TfrmStav& window, PlayerBackends backends,
                                ops::VariableTable* variables)
     : window_(window),
       b_(backends),
       unavailable_(std::make_unique<Unavailable>()),
-      noRegistry_(std::make_unique<NoRegistry>()),
       prompter_(&window),
       variables_(variables ? *variables : ownVariables_),
       placeholders_(b_.system, window.document().path),
@@ -82,8 +54,7 @@ PlayerAssembly::PlayerAssembly(TfrmStav& window, PlayerBackends backends,
                              [this] { window_.bringMainWindowToFront(); }});
   ops::registerValueSteps(registry_, *valueSteps_);
   iniRegistrySteps_ = std::make_unique<ops::IniRegistrySteps>(
-      ops::IniRegistryServices{b_.files, b_.registry ? *b_.registry : *noRegistry_, b_.clipboard,
-                               variables_, &substituter_});
+      ops::IniRegistryServices{b_.files, b_.registry, b_.clipboard, variables_, &substituter_});
   ops::registerIniRegistrySteps(registry_, *iniRegistrySteps_);
   sinks_ = std::make_unique<ops::ValueSinks>(b_.clipboard, variables_, keys_, paste_,
                                              window.document().settings);

@@ -43,8 +43,8 @@ struct PlayerBackends {
   platform::Windows& windows;
   platform::Screen& screen;
   player::LogSettings log;
-  // The registry store of the "Reg   " step; without one the step reads nothing.
-  platform::Registry* registry = nullptr;
+  // The registry store of the "Reg   " step.
+  platform::Registry& registry;
 };
 
 class PlayerAssembly {
@@ -65,12 +65,10 @@ class PlayerAssembly {
 
  private:
   class Unavailable;
-  class NoRegistry;
 
   TfrmStav& window_;
   PlayerBackends b_;
   std::unique_ptr<Unavailable> unavailable_;
-  std::unique_ptr<NoRegistry> noRegistry_;
   QtPrompter prompter_;
   ops::VariableTable ownVariables_;
   ops::VariableTable& variables_;

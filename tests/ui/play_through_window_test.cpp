@@ -14,6 +14,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_timers.h"
 #include "player/player.h"
+#include "shell/memory_registry.h"
 #include "ui/player_assembly.h"
 #include "ui/x11_desktop.h"
 #include "ui_support.h"
@@ -45,6 +46,7 @@ class PlayThroughWindow : public ::testing::Test {
   std::unique_ptr<X11Desktop> desktop;
   fs::path folder;
   platform::PosixFiles files;
+  shell::testing::MemoryRegistry registry;
   platform::PosixSystem system;
   platform::QtClipboard clipboard;
   platform::QtTimers timers;
@@ -75,7 +77,7 @@ TEST_F(PlayThroughWindow, StartPlaysTheMacroAndTheWindowReturnsToIdle) {
   log.logFolder = (folder / "Log").string() + "/";
   log.resultFolder = folder.string() + "/";
   PlayerAssembly parts(window, {files, system, clipboard, timers, desktop->input(),
-                                desktop->windows(), desktop->screen(), log});
+                                desktop->windows(), desktop->screen(), log, registry});
   std::vector<std::string> titles;
   MainWindowHooks hooks;
   hooks.applicationTitleChanged = [&](const std::string& title) { titles.push_back(title); };

@@ -7,39 +7,14 @@
 #include <map>
 
 #include "shell/interface_settings.h"
+#include "shell/memory_registry.h"
 #include "ui_support.h"
 
 namespace quillon::ui::testing {
 namespace {
 
-class NoRegistry : public platform::Registry {
- public:
-  std::optional<platform::RegistryValue> read(platform::RegistryHive, std::string_view,
-                                              std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<platform::RegistryError> write(platform::RegistryHive, std::string_view,
-                                               std::string_view,
-                                               const platform::RegistryValue&) override {
-    return std::nullopt;
-  }
-  std::optional<platform::RegistryError> deleteValue(platform::RegistryHive, std::string_view,
-                                                     std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<platform::RegistryError> deleteKey(platform::RegistryHive,
-                                                   std::string_view) override {
-    return std::nullopt;
-  }
-  std::vector<std::string> subkeys(platform::RegistryHive, std::string_view) override { return {}; }
-  std::vector<std::string> valueNames(platform::RegistryHive, std::string_view) override {
-    return {};
-  }
-  bool keyExists(platform::RegistryHive, std::string_view) override { return false; }
-};
-
 TEST_F(WindowTest, ForcedFlagsReachEveryLoadAndStartUpLoadsShowNothing) {
-  NoRegistry registry;
+  shell::testing::MemoryRegistry registry;
   WindowShellHost host(*window, registry);
   host.setLoadForces({true, true});
   model::MacroDocument macro;
@@ -65,7 +40,7 @@ TEST_F(WindowTest, ForcedFlagsReachEveryLoadAndStartUpLoadsShowNothing) {
 }
 
 TEST_F(WindowTest, TheInterfaceFileHidesInsertCommands) {
-  NoRegistry registry;
+  shell::testing::MemoryRegistry registry;
   WindowShellHost host(*window, registry);
   host.applyInterface(shell::interfaceSettingsFrom(sj("ﾚｼﾞｽﾄﾘ,Excel"), ""));
   std::map<QString, bool> visible;
