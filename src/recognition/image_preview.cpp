@@ -99,10 +99,7 @@ void ImagePreview::testCondition(std::string_view conditionParameter) {
 
 void ImagePreview::report(const MatchResult& found,
                           const std::optional<platform::WindowId>& window) {
-  if (window) {
-    if (s_.mainWindow) s_.windows.forceForeground(*s_.mainWindow, false);
-    s_.windows.forceForeground(*window, true);
-  }
+  if (window) s_.recogniser.bringForward(*window);
   s_.marker.show({found.x, found.y, found.width, found.height});
   tell(s_.prompter, foundText(found));
   s_.marker.hide();

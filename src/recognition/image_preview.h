@@ -10,7 +10,6 @@
 #include "model/field_expander.h"
 #include "platform/prompter.h"
 #include "platform/screen_marker.h"
-#include "platform/windows.h"
 #include "recognition/image_step.h"
 
 namespace quillon::recognition {
@@ -26,13 +25,10 @@ struct AttemptRecord {
 using AttemptTable = std::array<AttemptRecord, 10>;
 
 struct ImagePreviewServices {
-  ImageRecogniser& recogniser;
-  platform::Windows& windows;
+  ImageRecogniser& recogniser;  // also brings a window target forward
   platform::Prompter& prompter;
   platform::ScreenMarker& marker;
   model::FieldExpander* expander = nullptr;
-  // The program's main window, brought forward before a window target is.
-  std::optional<platform::WindowId> mainWindow = std::nullopt;
 };
 
 class ImagePreview {

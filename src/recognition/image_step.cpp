@@ -82,13 +82,15 @@ void ImageRecogniser::runStep(std::string_view parameter, player::PlayerServices
     jumpByRule(f[4], f[5], "4", s_.jumps, player);
     return;
   }
-  if (r.window) {
-    if (s_.mainWindow) s_.windows.forceForeground(*s_.mainWindow, false);
-    s_.windows.forceForeground(*r.window, true);
-  }
+  if (r.window) bringForward(*r.window);
   const int x = r.match.x + integerOr(f[4], halfRoundedToEven(r.match.width));
   const int y = r.match.y + integerOr(f[5], halfRoundedToEven(r.match.height));
   if (s_.mouseAction) s_.mouseAction(f[3], x, y);
+}
+
+void ImageRecogniser::bringForward(platform::WindowId window) {
+  if (s_.mainWindow) s_.windows.forceForeground(*s_.mainWindow, false);
+  s_.windows.forceForeground(window, true);
 }
 
 std::function<void(std::string_view, int, int)> mouseActionOf(ops::MouseExecutor& mouse) {

@@ -76,6 +76,10 @@ class ImageRecogniser : public ImageTest {
   Recognition recognise(std::string_view path, std::string_view kind, std::string_view text,
                         int selector, int level);
 
+  // A window target before it is acted on: the program's main window first
+  // (not restored), then the target (restored when minimised).
+  void bringForward(platform::WindowId window);
+
   const SearchReport& lastSearch() const { return search_.lastReport(); }
 
  private:

@@ -37,8 +37,8 @@ class ImagePreviewTest : public ::testing::Test {
                                                                      rig.jumps,
                                                                      {},
                                                                      platform::WindowId{99}});
-    previewer = std::make_unique<ImagePreview>(ImagePreviewServices{
-        *recogniser, windows, rig.desk.prompter, marker, &rig.substituter, platform::WindowId{99}});
+    previewer = std::make_unique<ImagePreview>(
+        ImagePreviewServices{*recogniser, rig.desk.prompter, marker, &rig.substituter});
     return *previewer;
   }
   ImagePreview& preview() { return preview(rig.desk.windows); }
