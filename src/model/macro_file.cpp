@@ -66,8 +66,7 @@ LoadResult readMacro(std::string_view bytes, const MacroSettings& previous) {
     return result;
   };
 
-  const std::vector<std::string_view> lines =
-      platform::splitLines(platform::beforeZeroByte(bytes));
+  const std::vector<std::string_view> lines = platform::splitLines(platform::beforeZeroByte(bytes));
   if (lines.empty()) return fail("the file is empty");
 
   // The marker is not examined: the block is whatever follows its 19 bytes.

@@ -3,9 +3,9 @@
 #include "model/field_splitter.h"
 #include "model/four_digit.h"
 #include "ops/file_steps_text_lines.h"
-#include "platform/text_lines.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
+#include "platform/text_lines.h"
 
 namespace quillon::ops {
 namespace {
@@ -83,7 +83,8 @@ StepOutcome DataFileSteps::readLine(player::StepContext& context) {
       return StepOutcome::EndTick;
     }
     const auto content = services_.files.readAll(request.path);
-    if (content) services_.paste.paste(platform::linesWithCrLf(*content.value), request.clipboardOnly);
+    if (content)
+      services_.paste.paste(platform::linesWithCrLf(*content.value), request.clipboardOnly);
     return StepOutcome::Continue;
   }
   const DataLine line =

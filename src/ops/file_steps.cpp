@@ -7,10 +7,10 @@
 #include "ops/file_steps_listing.h"
 #include "ops/file_steps_shell.h"
 #include "ops/file_steps_text_lines.h"
-#include "platform/text_lines.h"
 #include "ops/substitution.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
+#include "platform/text_lines.h"
 
 namespace quillon::ops {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "model/four_digit.h"
 #include "ops/file_steps_text_lines.h"
-#include "platform/text_lines.h"
 #include "ops/text_processing_wrap.h"
 #include "platform/cp932.h"
+#include "platform/text_lines.h"
 
 namespace quillon::ops {
 namespace {

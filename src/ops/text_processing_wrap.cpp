@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ops/file_steps_text_lines.h"
-#include "platform/text_lines.h"
 #include "platform/cp932.h"
+#include "platform/text_lines.h"
 
 namespace quillon::ops {
 namespace {

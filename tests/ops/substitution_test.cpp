@@ -167,7 +167,7 @@ TEST_F(SubstitutionTest, PlayerPassLeavesSplittingKindsToTheSplitter) {
       {Column::Parameter, sj("文字列"), '0', false, expanded},
       {Column::Parameter, sj("入　力"), '0', false, expanded},
       {Column::Parameter, sj("変　数"), '0', false, unexpanded},  // played as "連　番"
-      {Column::Parameter, "CSV", '0', false, expanded},  // not the 6-byte tag
+      {Column::Parameter, "CSV", '0', false, expanded},           // not the 6-byte tag
       {Column::Condition, sj("起　動"), 'A', false, expanded},
       {Column::Condition, sj("文字列"), '0', false, unexpanded},
       {Column::Condition, sj("文字列"), '#', false, unexpanded},

@@ -36,9 +36,7 @@ class SimFiles : public Files {
     content.erase(from);
     return true;
   }
-  bool exists(const std::string& path) override {
-    return content.contains(path) || isFolder(path);
-  }
+  bool exists(const std::string& path) override { return content.contains(path) || isFolder(path); }
   std::string absolutePath(const std::string& path) override {
     return path.starts_with('/') ? path : currentFolder + "/" + path;
   }
@@ -138,7 +136,8 @@ class SimFiles : public Files {
     if (!isFolder(path)) return false;
     const std::string prefix = path + "/";
     std::erase_if(content, [&](const auto& item) { return item.first.starts_with(prefix); });
-    std::erase_if(folders, [&](const std::string& f) { return f == path || f.starts_with(prefix); });
+    std::erase_if(folders,
+                  [&](const std::string& f) { return f == path || f.starts_with(prefix); });
     return true;
   }
 
