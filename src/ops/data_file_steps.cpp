@@ -2,7 +2,6 @@
 
 #include "model/field_splitter.h"
 #include "model/four_digit.h"
-#include "ops/file_steps_text_lines.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
 #include "platform/text_lines.h"

@@ -274,7 +274,6 @@ class Scanner {
   explicit Scanner(std::string_view text) : s_(text) {}
 
   bool atEnd() const { return pos_ >= s_.size(); }
-  std::size_t position() const { return pos_; }
   void rewind(std::size_t pos) { pos_ = pos; }
   void blanks() {
     while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ops/expression_date_text.h"
+#include "platform/name_compare.h"
 
 namespace quillon::ops::expression {
 namespace {
@@ -163,10 +164,8 @@ std::optional<bool> toBoolean(const Value& value) {
   if (const bool* boolean = std::get_if<bool>(&value)) return *boolean;
   if (const std::string* text = std::get_if<std::string>(&value)) {
     const std::string_view trimmed = trimBlanks(*text);
-    std::string lower;
-    for (char c : trimmed) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower == "true") return true;
-    if (lower == "false") return false;
+    if (platform::sameName(trimmed, "true")) return true;
+    if (platform::sameName(trimmed, "false")) return false;
   }
   return std::nullopt;
 }

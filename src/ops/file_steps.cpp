@@ -6,9 +6,9 @@
 #include "model/field_splitter.h"
 #include "ops/file_steps_listing.h"
 #include "ops/file_steps_shell.h"
-#include "ops/file_steps_text_lines.h"
 #include "ops/substitution.h"
 #include "platform/cp932.h"
+#include "platform/name_compare.h"
 #include "platform/native_path.h"
 #include "platform/text_lines.h"
 
@@ -58,7 +58,7 @@ void runShellKind(FileKind kind, const model::TArrStr& fields, const std::string
   // Delete takes its letter from field 1, in either case: the existence test
   // ignores case too, so "D" must not delete the whole folder.
   if (operation == ShellOperation::Delete) {
-    request.option = fields.size() > 1 ? lowerAscii(fields[1]) : std::string();
+    request.option = fields.size() > 1 ? platform::foldedName(fields[1]) : std::string();
   }
   ListHold hold(player);
   runShellOperation(services.files, request);
@@ -81,7 +81,7 @@ void runFileOperation(std::string_view kindTag, std::string_view parameter,
                              services.expander);
   const model::TArrStr& fields = splitter.Fields();
   const std::string& p1 = fields.size() > 1 ? fields[1] : std::string();
-  const std::string option = lowerAscii(fields.size() >= 3 ? fields[2] : p1);
+  const std::string option = platform::foldedName(fields.size() >= 3 ? fields[2] : p1);
   const std::string path = platform::nativePath(fields[0]);
   platform::Files& files = services.files;
 
@@ -127,7 +127,7 @@ void runFileCount(std::string_view parameter, FileStepServices& services) {
   const auto info = services.files.stat(folder);
   if (!info || !info->directory) return;
   if (destination != kClipboardDestination && !Substituter::isVariableName(destination)) return;
-  const bool recursive = lowerAscii(fields[1]) == "true";
+  const bool recursive = platform::foldedName(fields[1]) == "true";
   const auto found = listFolderFiles(services.files, folder, recursive);
   services.sinks.store(std::to_string(found.size()), destination);
 }
@@ -136,7 +136,7 @@ void runFileList(std::string_view parameter, FileStepServices& services) {
   const model::TDiv splitter(parameter, ',', 2, services.expander);
   const model::TArrStr& fields = splitter.Fields();
   if (fields.size() < 3) return;
-  const bool recursive = lowerAscii(fields[1]) == "true";
+  const bool recursive = platform::foldedName(fields[1]) == "true";
   std::string value;
   for (const std::string& path :
        listFolderFiles(services.files, platform::nativePath(fields[0]), recursive)) {

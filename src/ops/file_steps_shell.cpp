@@ -7,6 +7,12 @@ namespace {
 
 using Kind = platform::FolderEntry::Kind;
 
+// Joins a folder and a name with exactly one "/".
+std::string joinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 std::string baseName(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -74,11 +80,6 @@ bool copiesIntoItself(const ShellOperationRequest& request) {
 }
 
 }  // namespace
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 bool shellSourceExists(platform::Files& files, const ShellOperationRequest& request) {
   if (isFolderOption(request.option)) return isFolder(files, request.source);

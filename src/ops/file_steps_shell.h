@@ -27,7 +27,4 @@ bool shellSourceExists(platform::Files& files, const ShellOperationRequest& requ
 // only what matches, the folder options only the folder's own contents.
 void runShellOperation(platform::Files& files, const ShellOperationRequest& request);
 
-// Joins a folder and a name with exactly one "/".
-std::string joinPath(const std::string& folder, const std::string& name);
-
 }  // namespace quillon::ops

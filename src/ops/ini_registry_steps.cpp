@@ -6,6 +6,7 @@
 
 #include "model/field_splitter.h"
 #include "platform/cp932.h"
+#include "platform/name_compare.h"
 #include "platform/native_path.h"
 
 namespace quillon::ops {
@@ -19,13 +20,7 @@ constexpr int kIniSplitMode = 5;
 constexpr int kRegistrySplitMode = 4;
 
 bool isWrite(std::string_view operation) {
-  constexpr std::string_view kWrite = "write";
-  if (operation.size() != kWrite.size()) return false;
-  for (std::size_t i = 0; i < kWrite.size(); ++i) {
-    const char c = operation[i];
-    if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != kWrite[i]) return false;
-  }
-  return true;
+  return platform::sameName(operation, "write");
 }
 
 // Where a root's keys live in the store, tried in order. The store keeps the

@@ -6,6 +6,7 @@
 #include "model/field_splitter.h"
 #include "ops/text_processing_rework.h"
 #include "platform/cp932.h"
+#include "platform/name_compare.h"
 
 namespace quillon::ops {
 namespace {
@@ -18,12 +19,7 @@ constexpr int kCopyPollMs = 20;
 constexpr int kCopyWaitMs = 500;
 
 bool isKeyMethod(const model::TArrStr& fields) {
-  if (fields.size() < 8) return false;
-  std::string method = fields[7];
-  for (char& c : method) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return method == "KEY";
+  return fields.size() >= 8 && platform::sameName(fields[7], "KEY");
 }
 
 // Copies the selection; nullopt when the clipboard failed.

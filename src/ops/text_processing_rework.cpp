@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "model/four_digit.h"
-#include "ops/file_steps_text_lines.h"
 #include "ops/text_processing_wrap.h"
 #include "platform/cp932.h"
 #include "platform/text_lines.h"

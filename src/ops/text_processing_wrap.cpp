@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ops/file_steps_text_lines.h"
 #include "platform/cp932.h"
 #include "platform/text_lines.h"
 

@@ -22,7 +22,7 @@ ValueTarget dateTimeTarget(std::string_view destination) {
 }
 
 bool ValueSinks::deliver(ValueTarget target, std::string_view value, std::string_view destination,
-                         IntoWindow how, int pauseAfterPasteMs) {
+                         IntoWindow how) {
   switch (target) {
     case ValueTarget::Clipboard:
       return toClipboard(value);
@@ -30,7 +30,7 @@ bool ValueSinks::deliver(ValueTarget target, std::string_view value, std::string
       toVariable(destination, value);
       return true;
     case ValueTarget::FocusedWindow:
-      if (how == IntoWindow::Paste) return paste(value, pauseAfterPasteMs);
+      if (how == IntoWindow::Paste) return paste(value, 0);
       type(value);
       return true;
     case ValueTarget::Nowhere:

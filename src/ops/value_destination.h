@@ -49,11 +49,10 @@ class ValueSinks {
         paste_(&paste),
         settings_(&settings) {}
 
-  // Hands `value` to `target`; `destination` is the variable's name.
-  // `pauseAfterPasteMs` follows a paste keystroke. False when the clipboard
-  // could not be written.
+  // Hands `value` to `target`; `destination` is the variable's name. False
+  // when the clipboard could not be written.
   bool deliver(ValueTarget target, std::string_view value, std::string_view destination,
-               IntoWindow how = IntoWindow::Paste, int pauseAfterPasteMs = 0);
+               IntoWindow how = IntoWindow::Paste);
   // Store result: deliver(storeResultTarget(destination), ...).
   bool store(std::string_view value, std::string_view destination);
 

@@ -18,12 +18,6 @@ class ValueStepsPlayerTest : public PlayerTest {
     };
   }
 
-  std::vector<std::string> calledTags() const {
-    std::vector<std::string> out;
-    for (const auto& call : executors.calls) out.push_back(call.tag);
-    return out;
-  }
-
   ops::TextPaste paste{desk.clipboard, keys, desk.clock, settings()};
   ops::MouseExecutor mouse{desk.input, desk.screen, desk.clock, settings()};
   ops::ExecutorRegistry registry{mouse, paste, &substituter};
