@@ -443,6 +443,9 @@ TEST_F(ExpressionStepTest, LineBreaksBecomeMarkersAgainOnlyForLine) {
   EXPECT_EQ(rig.desk.clipboard.content, "b");
   run("'a\r\nb';!CLIP!");
   EXPECT_EQ(rig.desk.clipboard.content, "a\r\nb");
+  // The markers are back for the whole expression once it mentions "line".
+  run("length('a\r\nb') + length(line('x', 1));!CLIP!");
+  EXPECT_EQ(rig.desk.clipboard.content, "7");
 }
 
 TEST_F(ExpressionStepTest, AClipboardThatCannotBeWrittenIsNoSuccess) {
