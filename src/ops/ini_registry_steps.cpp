@@ -50,7 +50,7 @@ std::vector<Location> locationsOf(std::string_view root) {
 }  // namespace
 
 IniRegistrySteps::IniRegistrySteps(IniRegistryServices services)
-    : s_(services), profile_(s_.files), sinks_(s_.clipboard, s_.variables) {}
+    : s_(services), profile_(s_.files) {}
 
 void IniRegistrySteps::ini(std::string_view parameter) {
   const model::TDiv split(parameter, ',', kIniSplitMode, s_.expander);
@@ -65,7 +65,7 @@ void IniRegistrySteps::ini(std::string_view parameter) {
     return;
   }
   const std::string destination = f.size() == 6 ? f[5] : std::string();
-  sinks_.store(profile_.readString(path, f[2], f[3], f[4]), destination);
+  s_.sinks.store(profile_.readString(path, f[2], f[3], f[4]), destination);
 }
 
 void IniRegistrySteps::registry(std::string_view parameter) {
@@ -81,7 +81,7 @@ void IniRegistrySteps::registry(std::string_view parameter) {
       break;
     }
   }
-  sinks_.store(value.empty() ? f[3] : value, f[4]);
+  s_.sinks.store(value.empty() ? f[3] : value, f[4]);
 }
 
 std::string IniRegistrySteps::valueText(const platform::RegistryValue& value) {

@@ -7,8 +7,6 @@
 #include "model/field_expander.h"
 #include "ops/executor_registry.h"
 #include "ops/value_destination.h"
-#include "ops/variable_table.h"
-#include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
@@ -18,8 +16,7 @@ namespace quillon::ops {
 struct IniRegistryServices {
   platform::Files& files;
   platform::Registry& registry;
-  platform::Clipboard& clipboard;
-  VariableTable& variables;
+  ValueSinks& sinks;  // where "read" puts what it found
   model::FieldExpander* expander = nullptr;
 };
 
@@ -45,7 +42,6 @@ class IniRegistrySteps {
  private:
   IniRegistryServices s_;
   platform::Profile profile_;
-  ValueSinks sinks_;
 };
 
 // Gives "Ini   " and "Reg   " their executors; `steps` must outlive the registry.

@@ -53,11 +53,11 @@ PlayerAssembly::PlayerAssembly(TfrmStav& window, PlayerBackends backends,
                              {},
                              [this] { window_.bringMainWindowToFront(); }});
   ops::registerValueSteps(registry_, *valueSteps_);
-  iniRegistrySteps_ = std::make_unique<ops::IniRegistrySteps>(
-      ops::IniRegistryServices{b_.files, b_.registry, b_.clipboard, variables_, &substituter_});
-  ops::registerIniRegistrySteps(registry_, *iniRegistrySteps_);
   sinks_ = std::make_unique<ops::ValueSinks>(b_.clipboard, variables_, keys_, paste_,
                                              window.document().settings);
+  iniRegistrySteps_ = std::make_unique<ops::IniRegistrySteps>(
+      ops::IniRegistryServices{b_.files, b_.registry, *sinks_, &substituter_});
+  ops::registerIniRegistrySteps(registry_, *iniRegistrySteps_);
   expressionServices_ = std::make_unique<ops::ExpressionStepServices>(
       ops::ExpressionStepServices{variables_, *sinks_, &substituter_});
   ops::registerExpressionStep(registry_, *expressionServices_);

@@ -81,8 +81,8 @@ class PlayerAssembly {
   recognition::CaptureStep capture_;
   targeting::WindowFinder finder_;
   std::unique_ptr<ops::ValueSteps> valueSteps_;
-  std::unique_ptr<ops::IniRegistrySteps> iniRegistrySteps_;
   std::unique_ptr<ops::ValueSinks> sinks_;
+  std::unique_ptr<ops::IniRegistrySteps> iniRegistrySteps_;
   std::unique_ptr<ops::ExpressionStepServices> expressionServices_;
   std::unique_ptr<ops::FileStepServices> fileServices_;
   std::unique_ptr<ops::DataFileSteps> dataFileSteps_;

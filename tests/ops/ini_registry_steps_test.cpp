@@ -70,8 +70,7 @@ class IniRegistryStepsTest : public ::testing::Test {
   testing::StepRig rig;
   platform::PosixFiles files;
   platform::FileRegistry store = secondRegistry();
-  IniRegistrySteps steps{
-      IniRegistryServices{files, store, rig.desk.clipboard, rig.variables, &rig.substituter}};
+  IniRegistrySteps steps{IniRegistryServices{files, store, rig.sinks, &rig.substituter}};
 };
 
 // ---- INI ----
