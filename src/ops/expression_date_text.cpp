@@ -127,12 +127,16 @@ std::optional<DateTime> parseTimeText(std::string_view text) {
 }
 
 std::optional<DateTime> parseDateTimeText(std::string_view text) {
-  if (auto dateTime = readDateWithOptionalTime(trimBlanks(text))) return dateTime;
+  if (auto dateTime = dateOfText(text)) return dateTime;
   return parseTimeText(text);
 }
 
+std::optional<DateTime> dateOfText(std::string_view text) {
+  return readDateWithOptionalTime(trimBlanks(text));
+}
+
 bool readsAsDate(std::string_view text) {
-  return readDateWithOptionalTime(trimBlanks(text)).has_value();
+  return dateOfText(text).has_value();
 }
 
 }  // namespace quillon::ops::expression

@@ -30,7 +30,8 @@ std::optional<std::string> formatDateTime(DateTime value);
 std::optional<DateTime> parseDateText(std::string_view text);
 std::optional<DateTime> parseTimeText(std::string_view text);
 std::optional<DateTime> parseDateTimeText(std::string_view text);
-// Whether a text is a date, with or without a time (a time alone is not).
+// A text that is a date, with or without a time (a time alone is not).
+std::optional<DateTime> dateOfText(std::string_view text);
 bool readsAsDate(std::string_view text);
 
 }  // namespace quillon::ops::expression

@@ -24,8 +24,8 @@ bool isDateOrNumber(const Value& v) {
 // A text that reads as a date, as the date-time it names; other values as
 // they are.
 Value withDateText(const Value& v) {
-  if (const auto* text = std::get_if<std::string>(&v); text && readsAsDate(*text)) {
-    return Value{*parseDateTimeText(*text)};
+  if (const auto* text = std::get_if<std::string>(&v)) {
+    if (const auto date = dateOfText(*text)) return Value{*date};
   }
   return v;
 }
