@@ -80,8 +80,6 @@ class ImageRecogniser : public ImageTest {
   // (not restored), then the target (restored when minimised).
   void bringForward(platform::WindowId window);
 
-  const SearchReport& lastSearch() const { return search_.lastReport(); }
-
  private:
   // The decoded template at a native path; nullopt when it cannot be read.
   std::optional<cv::Mat> loadTemplate(const std::string& path);

@@ -287,16 +287,6 @@ void BlockBound::rowFrom(const float* const* sumRows, const float* const* deviat
   for (int x = 0; x < width; ++x) spread[x] += slack;
 }
 
-void BlockBound::row(int y, int width, float* centre, float* spread) const {
-  std::vector<const float*> sumRows, deviationRows;
-  for (const Term& t : terms_) {
-    const std::size_t at = static_cast<std::size_t>(y + t.dy) * mapWidth_ + t.dx;
-    sumRows.push_back(maps_->sums[t.channel].data() + at);
-    deviationRows.push_back(maps_->deviations[t.channel].data() + at);
-  }
-  rowFrom(sumRows.data(), deviationRows.data(), width, centre, spread);
-}
-
 std::pair<double, double> BlockBound::at(int x, int y) const {
   float centre = 0, spread = 0;
   for (const Term& t : terms_) {

@@ -33,10 +33,8 @@ class BlockBound {
   BlockBound(const cv::Mat& capture, const cv::Mat& templ, const TemplateStatistics& stats,
              cv::Size target, BlockMaps* maps);
 
-  // Centre and half-width of the bound at every position of map row `y`
-  // (`width` positions from x = 0), rounding allowance included.
-  void row(int y, int width, float* centre, float* spread) const;
-  // The same at one position.
+  // Centre and half-width of the bound at one position, rounding allowance
+  // included.
   std::pair<double, double> at(int x, int y) const;
 
   cv::Size block() const { return block_; }

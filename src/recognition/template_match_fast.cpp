@@ -555,7 +555,6 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     } else {
       forEachInParallel(parts, part);
     }
-    report_.exactPositions += static_cast<int>(fresh.size());
     for (std::size_t k = 0; k < fresh.size(); ++k) {
       known.push_back({fresh[k], goodness[k]});
       floor = std::max(floor, goodness[k].low);

@@ -27,7 +27,6 @@ namespace quillon::recognition {
 
 // How the last search went, for tests and the benchmark.
 struct SearchReport {
-  int exactPositions = 0;  // positions correlated exactly
   int tilesReplayed = 0;
   int tileCount = 0;
   bool exhaustive = false;  // fell back to the plain search

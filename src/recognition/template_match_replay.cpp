@@ -28,10 +28,10 @@ TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ,
   b.height = cvRound(templ.rows * kBlockScale);
   b.height = std::max(b.height, kMinBlockSize - templ.rows + 1);
   b.height = std::min(b.height, map_.height);
-  transform_.width = std::max(cv::getOptimalDFTSize(b.width + templ.cols - 1), 2);
-  transform_.height = cv::getOptimalDFTSize(b.height + templ.rows - 1);
-  block_.width = std::min(transform_.width - templ.cols + 1, map_.width);
-  block_.height = std::min(transform_.height - templ.rows + 1, map_.height);
+  const cv::Size transform(std::max(cv::getOptimalDFTSize(b.width + templ.cols - 1), 2),
+                           cv::getOptimalDFTSize(b.height + templ.rows - 1));
+  block_.width = std::min(transform.width - templ.cols + 1, map_.width);
+  block_.height = std::min(transform.height - templ.rows + 1, map_.height);
   tilesX_ = (map_.width + block_.width - 1) / block_.width;
   tilesY_ = (map_.height + block_.height - 1) / block_.height;
 }

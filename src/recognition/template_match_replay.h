@@ -20,10 +20,9 @@ class TileReplay {
   // `capture`, `templ` and `stats` must outlive the replay.
   TileReplay(const cv::Mat& capture, const cv::Mat& templ, const TemplateStatistics& stats);
 
-  // The size of the similarity map, of one tile, and of the transforms.
+  // The size of the similarity map and of one tile.
   cv::Size mapSize() const { return map_; }
   cv::Size tileSize() const { return block_; }
-  cv::Size transformSize() const { return transform_; }
   int tileCount() const { return tilesX_ * tilesY_; }
 
   int tileOf(int x, int y) const { return (y / block_.height) * tilesX_ + x / block_.width; }
@@ -43,7 +42,7 @@ class TileReplay {
   const cv::Mat& capture_;
   const cv::Mat& templ_;
   const TemplateStatistics& stats_;
-  cv::Size map_, block_, transform_;
+  cv::Size map_, block_;
   int tilesX_ = 1, tilesY_ = 1;
   std::map<int, cv::Mat> tiles_;
   std::mutex tilesLock_;
