@@ -22,6 +22,8 @@ std::optional<platform::Rgb> parseColourText(std::string_view text) {
       digits[i] = c - '0';
     } else if (c >= 'A' && c <= 'F') {
       digits[i] = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      digits[i] = c - 'a' + 10;
     } else {
       return std::nullopt;
     }
@@ -105,7 +107,7 @@ void ColourSteps::search(const player::StepContext& context) {
   q.right = std::min(q.right, std::max(image.width, 0));
   q.bottom = std::min(q.bottom, std::max(image.height, 0));
   if (q.right < q.left || q.bottom < q.top) return;
-  q.colour = parseColourText(upperCased(f[4]));
+  q.colour = parseColourText(f[4]);
   q.match = f.size() > 11 ? integerOr(f[11], 1) : 1;
 
   const auto found = findColour(image, q, [this](int count) { return randomIndex(count); });

@@ -4,6 +4,7 @@
 
 #include "model/field_splitter.h"
 #include "platform/cp932.h"
+#include "platform/name_compare.h"
 #include "platform/native_path.h"
 #include "recognition/image_step_target.h"
 #include "recognition/template_match_images.h"
@@ -73,12 +74,11 @@ void ImageRecogniser::runStep(std::string_view parameter, player::PlayerServices
   if (f.size() != 11) return;
   const Recognition r = recognise(f[0], f[1], f[2], integerOr(f[9], 2), integerOr(f[10], 20));
   if (!r.recognised) {
-    if (upperCased(f[6]) == "J") jumpByRule(f[7], f[8], "4", s_.jumps, player);
+    if (platform::sameName(f[6], "J")) jumpByRule(f[7], f[8], "4", s_.jumps, player);
     return;
   }
-  const std::string action = upperCased(f[3]);
-  if (action == "N") return;
-  if (action == "J") {
+  if (platform::sameName(f[3], "N")) return;
+  if (platform::sameName(f[3], "J")) {
     jumpByRule(f[4], f[5], "4", s_.jumps, player);
     return;
   }

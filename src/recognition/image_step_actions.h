@@ -36,13 +36,8 @@ struct JumpTable {
 bool jumpByRule(std::string_view list, std::string_view line, std::string_view labelMarker,
                 const JumpTable& table, player::PlayerServices& player);
 
-// A decimal integer (leading blanks, an optional sign, digits); `otherwise`
-// for any other text.
+// A decimal integer as the model reads one; `otherwise` for any other text.
 int integerOr(std::string_view text, int otherwise);
-
-// ASCII letters upper-cased; double-byte characters, whose second byte may be
-// a letter, are left as they are.
-std::string upperCased(std::string_view cp932);
 
 // Half a size rounded to the nearest integer, a half to the even one (5 gives
 // 2, 7 gives 4).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "recognition/image_step_actions.h"
+#include "platform/name_compare.h"
 #include "recognition/template_match_images.h"
 #include "targeting/window_match.h"
 
@@ -21,17 +21,18 @@ std::string_view trimmed(std::string_view text) {
 
 TargetCapture captureTarget(std::string_view kind, std::string_view text, platform::Screen& screen,
                             platform::Windows& windows) {
-  const std::string upper = upperCased(kind);
+  const bool byTitle = platform::sameName(kind, "T"), byClass = platform::sameName(kind, "C"),
+             byBoth = platform::sameName(kind, "TC");
   TargetCapture target;
-  if (upper != "T" && upper != "C" && upper != "TC") {
+  if (!byTitle && !byClass && !byBoth) {
     target.captured = true;
     if (auto image = screen.captureScreen()) target.pixels = captureToMat(*image);
     return target;
   }
   std::optional<std::string> title, className;
-  if (upper == "T") {
+  if (byTitle) {
     title = std::string(text);
-  } else if (upper == "C") {
+  } else if (byClass) {
     className = std::string(text);
   } else {
     const std::string_view whole = trimmed(text);
