@@ -3,9 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "model/field_splitter.h"
 #include "platform/cp932.h"
-#include "recognition/image_step_actions.h"
 
 namespace quillon::recognition {
 namespace {
@@ -36,11 +34,9 @@ void tell(platform::Prompter& prompter, std::string text) {
 }  // namespace
 
 void ImagePreview::testStep(std::string_view parameter) {
-  const model::TDiv split(parameter, ',', model::TDiv::kExpandAll, s_.expander);
-  const model::TArrStr& f = split.Fields();
-  if (f.size() != 11) return;
-  const Recognition r =
-      s_.recogniser.recognise(f[0], f[1], f[2], integerOr(f[9], 2), integerOr(f[10], 20));
+  const auto fields = s_.recogniser.fieldsOf(parameter, ImageRecogniser::kStepFields);
+  if (!fields) return;
+  const Recognition r = s_.recogniser.recognise(*fields);
   if (r.captured && r.match.score >= 0) {
     report(r.match, r.window);
   } else {
@@ -49,9 +45,9 @@ void ImagePreview::testStep(std::string_view parameter) {
 }
 
 void ImagePreview::testCondition(std::string_view conditionParameter) {
-  const model::TDiv split(conditionParameter, ',', model::TDiv::kExpandAll, s_.expander);
-  const model::TArrStr& f = split.Fields();
-  if (f.size() != 5) return;
+  const auto fields = s_.recogniser.fieldsOf(conditionParameter, ImageRecogniser::kConditionFields);
+  if (!fields) return;
+  const model::TArrStr& f = *fields;
   attempts_ = {};
   // Attempts that captured nothing keep their zeros in the table but are never
   // taken as the best: a zero there would report a find at 0,0 that no
@@ -60,8 +56,7 @@ void ImagePreview::testCondition(std::string_view conditionParameter) {
   bool lastCaptured = false;
   std::optional<platform::WindowId> window;
   for (int i = 0; i < kConditionAttempts; ++i) {
-    const Recognition r =
-        s_.recogniser.recognise(f[0], f[1], f[2], integerOr(f[3], 2), integerOr(f[4], 20));
+    const Recognition r = s_.recogniser.recognise(f);
     if (!r.templateFound) {
       if (i == 0) {
         tell(s_.prompter, cp932::sj("画像'") + f[0] + cp932::sj("'が見つかりません"));

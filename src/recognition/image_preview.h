@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "model/field_expander.h"
 #include "platform/prompter.h"
 #include "platform/screen_marker.h"
 #include "recognition/image_step.h"
@@ -28,7 +27,6 @@ struct ImagePreviewServices {
   ImageRecogniser& recogniser;  // also brings a window target forward
   platform::Prompter& prompter;
   platform::ScreenMarker& marker;
-  model::FieldExpander* expander = nullptr;
 };
 
 class ImagePreview {

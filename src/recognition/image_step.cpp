@@ -55,11 +55,23 @@ Recognition ImageRecogniser::recognise(std::string_view path, std::string_view k
   return r;
 }
 
+std::optional<model::TArrStr> ImageRecogniser::fieldsOf(std::string_view parameter,
+                                                        std::size_t count) const {
+  const model::TDiv split(parameter, ',', model::TDiv::kExpandAll, s_.expander);
+  if (split.Fields().size() != count) return std::nullopt;
+  return split.Fields();
+}
+
+Recognition ImageRecogniser::recognise(const model::TArrStr& f) {
+  const std::size_t n = f.size();
+  return recognise(f[0], f[1], f[2], integerOr(f[n - 2], 2), integerOr(f[n - 1], 20));
+}
+
 ImageTestResult ImageRecogniser::test(std::string_view conditionParameter) {
-  const model::TDiv split(conditionParameter, ',', model::TDiv::kExpandAll, s_.expander);
-  const model::TArrStr& f = split.Fields();
-  if (f.size() != 5) return ImageTestResult::NotRecognised;
-  const Recognition r = recognise(f[0], f[1], f[2], integerOr(f[3], 2), integerOr(f[4], 20));
+  const auto fields = fieldsOf(conditionParameter, kConditionFields);
+  if (!fields) return ImageTestResult::NotRecognised;
+  const model::TArrStr& f = *fields;
+  const Recognition r = recognise(f);
   if (!r.templateFound) {
     s_.variables.setErrorCode("ERROR_FILE_NOT_FOUND");
     if (s_.writeLog) s_.writeLog("!ERROR_CODE!=ERROR_FILE_NOT_FOUND " + f[0]);
@@ -69,10 +81,10 @@ ImageTestResult ImageRecogniser::test(std::string_view conditionParameter) {
 }
 
 void ImageRecogniser::runStep(std::string_view parameter, player::PlayerServices& player) {
-  const model::TDiv split(parameter, ',', model::TDiv::kExpandAll, s_.expander);
-  const model::TArrStr& f = split.Fields();
-  if (f.size() != 11) return;
-  const Recognition r = recognise(f[0], f[1], f[2], integerOr(f[9], 2), integerOr(f[10], 20));
+  const auto fields = fieldsOf(parameter, kStepFields);
+  if (!fields) return;
+  const model::TArrStr& f = *fields;
+  const Recognition r = recognise(f);
   if (!r.recognised) {
     if (platform::sameName(f[6], "J")) jumpByRule(f[7], f[8], "4", s_.jumps, player);
     return;

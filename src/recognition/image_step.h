@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "model/field_expander.h"
+#include "model/field_splitter.h"
 #include "ops/executor_registry.h"
 #include "ops/mouse_executor.h"
 #include "ops/variable_table.h"
@@ -75,6 +76,14 @@ class ImageRecogniser : public ImageTest {
   // Looks for the template at `path` (CP932, as the step writes it).
   Recognition recognise(std::string_view path, std::string_view kind, std::string_view text,
                         int selector, int level);
+
+  // The fields of a condition's parameter (kConditionFields) or a step's
+  // (kStepFields), split and fully expanded; nullopt for another count.
+  static constexpr std::size_t kConditionFields = 5, kStepFields = 11;
+  std::optional<model::TArrStr> fieldsOf(std::string_view parameter, std::size_t count) const;
+  // Looks for what such fields name; their last two are the selector and
+  // the level (2 and 20 when not integers).
+  Recognition recognise(const model::TArrStr& fields);
 
   // A window target before it is acted on: the program's main window first
   // (not restored), then the target (restored when minimised).

@@ -38,7 +38,7 @@ class ImagePreviewTest : public ::testing::Test {
                                                                      {},
                                                                      platform::WindowId{99}});
     previewer = std::make_unique<ImagePreview>(
-        ImagePreviewServices{*recogniser, rig.desk.prompter, marker, &rig.substituter});
+        ImagePreviewServices{*recogniser, rig.desk.prompter, marker});
     return *previewer;
   }
   ImagePreview& preview() { return preview(rig.desk.windows); }
