@@ -48,6 +48,10 @@ int levelMinimum(int level) {
   return kLevelMinimum[level - 1];
 }
 
+bool minimumIsVeryLow(double value) {
+  return static_cast<int>(100 * value + 0.5) <= -90;
+}
+
 MatchFacts factsOf(MatchMethod method, const MatchExtremes& e) {
   MatchFacts facts;
   const bool atMinimum = method == MatchMethod::SquaredDifference;
@@ -58,7 +62,7 @@ MatchFacts factsOf(MatchMethod method, const MatchExtremes& e) {
   // a minimum far below zero beside a perfect maximum.
   facts.degenerate = (facts.x == 0 && facts.y == 0 && e.minValue == 0 && e.maxValue == 1) ||
                      (e.minValue == 1 && e.maxValue == 1) ||
-                     (static_cast<int>(100 * e.minValue + 0.5) <= -90 && e.maxValue == 1);
+                     (minimumIsVeryLow(e.minValue) && e.maxValue == 1);
   return facts;
 }
 

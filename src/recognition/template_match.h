@@ -55,6 +55,10 @@ int levelOfRaw(int raw);
 // The table's minimum raw value for `level` 1-30; 990 for any other level.
 int levelMinimum(int level);
 
+// Whether a map's minimum is low enough, beside a maximum of 1, to make the
+// map degenerate: a raw value of -90 or less, whatever the method.
+bool minimumIsVeryLow(double value);
+
 // The location taken and the degenerate tests, from the extremes.
 MatchFacts factsOf(MatchMethod method, const MatchExtremes& extremes);
 

@@ -25,7 +25,7 @@
 namespace quillon::recognition {
 namespace {
 
-// The highest value that a raw value of -90 or less allows.
+// The highest value that a raw value of -90 or less allows (minimumIsVeryLow).
 constexpr double kVeryLowValue = -0.905;
 
 // The matcher correlates each tile by float Fourier transforms. The largest
@@ -69,11 +69,6 @@ std::uint64_t hashOf(const cv::Mat& templ) {
     }
   }
   return h;
-}
-
-// The raw value the degenerate test reads from the minimum, whatever the method.
-int minimumRaw(double value) {
-  return static_cast<int>(100 * value + 0.5);
 }
 
 bool before(cv::Point a, cv::Point b) {
@@ -842,9 +837,9 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   {
     for (const Survivor& s : maybeVeryLow) {
       const Goodness g = exactGoodness(s.at);
-      if (minimumRaw(g.high) <= -90) {
+      if (minimumIsVeryLow(g.high)) {
         veryLow = true;
-      } else if (minimumRaw(g.low) <= -90) {
+      } else if (minimumIsVeryLow(g.low)) {
         unsure.push_back(s.at);
       }
     }
@@ -852,7 +847,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   if (!veryLow && !unsure.empty()) {
     if (tooManyTiles(unsure)) return exhaustive(capture, templ, method);
     replayTilesOf(unsure);
-    for (cv::Point p : unsure) veryLow = veryLow || minimumRaw(replay.valueAt(p.x, p.y)) <= -90;
+    for (cv::Point p : unsure) veryLow = veryLow || minimumIsVeryLow(replay.valueAt(p.x, p.y));
   }
   if (veryLow) {
     makeExact();
