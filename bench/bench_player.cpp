@@ -9,12 +9,10 @@
 
 #include "model/operation_line.h"
 #include "ops/key_text_sender.h"
-#include "ops/placeholders.h"
-#include "ops/substitution.h"
-#include "ops/variable_table.h"
 #include "platform/cp932.h"
 #include "platform/sim/sim_desktop.h"
-#include "player/player.h"
+#include "platform/sim/sim_registry.h"
+#include "player/player_assembly.h"
 
 namespace {
 
@@ -52,11 +50,11 @@ class QuietView : public player::PlayerView {
   std::string caption_;
 };
 
-class NoOpExecutors : public player::StepExecutors {
+class NoOpExecutors : public ops::StepExecutors {
  public:
-  player::StepOutcome execute(std::string_view, player::StepContext&) override {
+  ops::StepOutcome execute(std::string_view, ops::StepContext&) override {
     ++calls;
-    return player::StepOutcome::Continue;
+    return ops::StepOutcome::Continue;
   }
   long calls = 0;
 };
@@ -97,18 +95,6 @@ class Document : public player::DocumentHost {
   model::MacroDocument doc;
 };
 
-class NoButtons : public targeting::ButtonTest {
- public:
-  bool buttonShown(std::string_view) override { return false; }
-};
-
-class NoImages : public recognition::ImageTest {
- public:
-  recognition::ImageTestResult test(std::string_view) override {
-    return recognition::ImageTestResult::NotRecognised;
-  }
-};
-
 struct Result {
   double microsecondsPerStep;
   long steps;
@@ -122,15 +108,7 @@ Result playOnce() {
   NoOpExecutors executors;
   NoOpKeys keys;
   Document documents;
-  NoButtons buttons;
-  NoImages images;
-  ops::VariableTable variables;
-  variables.set("$name$", cp932::sj("山田"));
-  ops::Placeholders placeholders(desk.system, "/macros/bench.stv");
-  ops::Substituter substituter(variables, desk.clipboard, placeholders);
-  player::RunLog log(files, desk.clock,
-                     player::LogSettings{"/log/", "/results/", "qnresult.csv", "/log/"},
-                     desk.clock.localNow());
+  platform::sim::SimRegistry registry;
 
   model::MacroDocument& doc = documents.doc;
   doc.path = "/macros/bench.stv";
@@ -146,10 +124,14 @@ Result playOnce() {
     doc.repeat.push_back(model::buildLine(step, ListKind::Repeat));
   }
 
-  player::Player player(player::PlayerDeps{desk.clock, desk.clipboard, files, desk.system,
-                                           desk.prompter, desk.input, keys, executors, documents,
-                                           view, log, variables, substituter, desk.windows,
-                                           desk.screen, desk.dialUp, buttons, images});
+  player::PlayerAssembly parts(
+      player::PlayerBackends{
+          files, desk.system, desk.clipboard, desk.clock, desk.input, desk.windows, desk.screen,
+          player::LogSettings{"/log/", "/results/", "qnresult.csv", "/log/"}, registry},
+      player::PlayerHost{view, documents, desk.prompter}, nullptr,
+      player::PlayerStandIns{&executors, &keys});
+  parts.variables().set("$name$", cp932::sj("山田"));
+  player::Player& player = parts.player();
   const auto started = std::chrono::steady_clock::now();
   player.start();
   desk.clock.runUntil([&] { return !player.playing(); }, 24h);

@@ -15,6 +15,7 @@
 #include "platform/posix/posix_system.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_timers.h"
+#include "platform/x11/x11_desktop.h"
 #include "shell/close_query.h"
 #include "shell/command_line.h"
 #include "shell/instance_lock.h"
@@ -22,10 +23,9 @@
 #include "shell/single_instance.h"
 #include "shell/startup_sequence.h"
 #include "ui/main_window.h"
-#include "ui/player_assembly.h"
 #include "ui/registry_recent_files.h"
+#include "ui/window_player.h"
 #include "ui/window_shell_host.h"
-#include "ui/x11_desktop.h"
 
 using namespace quillon;
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   font.setPixelSize(13);
   QApplication::setFont(font);
 
-  std::unique_ptr<ui::X11Desktop> desktop = ui::X11Desktop::open();
+  std::unique_ptr<platform::X11Desktop> desktop = platform::X11Desktop::open();
   if (!desktop) {
     std::fprintf(stderr, "Stavo: cannot open the X display (or it lacks XTest and XKB)\n");
     return 1;
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   if (!claim.runThisInstance) return 0;
 
   ui::RegistryRecentFiles recentFiles(registry);
-  ui::TfrmStav window({files, system, clipboard, nullptr, &recentFiles});
+  ui::MainWindow window({files, system, clipboard, nullptr, &recentFiles});
   ui::WindowShellHost host(window, registry);
   ops::VariableTable variables;
   ops::Placeholders placeholders(system);
@@ -89,15 +89,14 @@ int main(int argc, char** argv) {
   const shell::GlobalSettings& settings = host.settings();
   const player::LogSettings log = logSettings(host.folders(), settings.machine);
   platform::makeFolder(log.logFolder);
-  ui::PlayerAssembly parts(window,
-                           {files, system, clipboard, timers, desktop->input(), desktop->windows(),
-                            desktop->screen(), log, registry},
-                           &variables);
+  ui::WindowPlayer parts(window,
+                         {files, system, clipboard, timers, desktop->input(), desktop->windows(),
+                          desktop->screen(), log, registry},
+                         &variables);
   player::PlayerOptions& options = parts.player().options();
   options.autoSaveBeforePlay = settings.user.form.autoSave;
   options.debugMode = settings.user.form.debug;
   options.leftHanded = settings.user.form.lefthand;
-  window.setPlayer(&parts.player());
   if (const auto delay = host.playAtLaunch()) parts.player().armStartAtLaunch(*delay);
 
   shell::CloseQuery closeQuery({host, desktop->windows(), registry, files,

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "model/four_digit.h"
-#include "model/kind_tags.h"
+#include "model/kind_table.h"
 #include "platform/cp932.h"
 
 namespace quillon::model {

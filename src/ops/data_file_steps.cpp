@@ -9,8 +9,6 @@
 namespace quillon::ops {
 namespace {
 
-using player::StepOutcome;
-
 struct DataFileRequest {
   std::string path;  // native
   bool clipboardOnly = false;
@@ -70,7 +68,7 @@ std::vector<std::string> splitAtCommas(std::string_view line) {
 
 }  // namespace
 
-StepOutcome DataFileSteps::readLine(player::StepContext& context) {
+StepOutcome DataFileSteps::readLine(StepContext& context) {
   const DataFileRequest request =
       parseRequest(context.step.parameter, services_.expander, /*sMeansClipboardOnly=*/true);
   const bool perPass = context.stepPlay || context.list == model::ListKind::Repeat;
@@ -106,7 +104,7 @@ StepOutcome DataFileSteps::readLine(player::StepContext& context) {
   return StepOutcome::Continue;
 }
 
-StepOutcome DataFileSteps::readCsvRow(player::StepContext& context) {
+StepOutcome DataFileSteps::readCsvRow(StepContext& context) {
   const DataFileRequest request =
       parseRequest(context.step.parameter, services_.expander, /*sMeansClipboardOnly=*/false);
   const DataLine line =
@@ -158,12 +156,12 @@ void DataFileSteps::pasteColumn(std::string_view parameter) {
 
 void registerDataFileSteps(ExecutorRegistry& registry, DataFileSteps& steps) {
   registry.add(cp932::sj("読込み"),
-               [&steps](player::StepContext& context) { return steps.readLine(context); });
+               [&steps](StepContext& context) { return steps.readLine(context); });
   registry.add(cp932::sj("CSV   "),
-               [&steps](player::StepContext& context) { return steps.readCsvRow(context); });
-  registry.add(cp932::sj("Column"), [&steps](player::StepContext& context) {
+               [&steps](StepContext& context) { return steps.readCsvRow(context); });
+  registry.add(cp932::sj("Column"), [&steps](StepContext& context) {
     steps.pasteColumn(context.step.parameter);
-    return player::StepOutcome::Continue;
+    return StepOutcome::Continue;
   });
 }
 

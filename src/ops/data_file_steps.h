@@ -8,10 +8,10 @@
 
 #include "model/field_expander.h"
 #include "ops/executor_registry.h"
+#include "ops/step_executors.h"
 #include "ops/text_paste.h"
 #include "ops/value_destination.h"
 #include "platform/files.h"
-#include "player/step_executors.h"
 
 namespace quillon::ops {
 
@@ -32,11 +32,11 @@ class DataFileSteps {
   // pass (start + pass, or pass + 1); in step play the first such line; in the
   // Begin and End lists the whole file. A missing file stops the play; a
   // Repeat list that runs out of lines ends early (step play stops).
-  player::StepOutcome readLine(player::StepContext& context);
+  StepOutcome readLine(StepContext& context);
   // "CSV   ": file[, start line]: the line of this pass becomes the CSV row,
   // cut at every comma. Missing file and running out as for "読込み", except
   // that step play does nothing at the end of the file.
-  player::StepOutcome readCsvRow(player::StepContext& context);
+  StepOutcome readCsvRow(StepContext& context);
   // "Column": column[, destination]. Column 0 is the whole row joined with
   // ","; with a destination the value is stored, else pasted.
   void pasteColumn(std::string_view parameter);

@@ -1,8 +1,9 @@
 #include "ops/executor_registry.h"
 
+#include <string>
 #include <utility>
 
-#include "model/kind_tags.h"
+#include "model/kind_table.h"
 #include "ops/text_paste_step.h"
 #include "platform/cp932.h"
 
@@ -11,11 +12,17 @@ namespace {
 
 // The mouse executor's kinds: its own ("相　対", "MWheel") and every tag that
 // names no kind at all, the mouse actions among them.
-bool goesToMouse(std::string_view kindTag) {
-  if (const model::KindInfo* kind = model::findInsertableKind(kindTag)) {
-    return kind->family == model::ExecutorFamily::Mouse;
-  }
-  return !model::isKnownToPlayer(kindTag);
+bool goesToMouse(const model::KindInfo* kind) {
+  return !kind || kind->executor == model::Executor::Mouse;
+}
+
+// "機能'" tag "'は未対応です": a kind this version cannot play yet.
+std::string notBuiltMessage(std::string_view kindTag) {
+  static const std::string before = cp932::sj("機能'");
+  static const std::string after = cp932::sj("'は未対応です");
+  std::string message = before;
+  message.append(kindTag).append(after);
+  return message;
 }
 
 }  // namespace
@@ -23,9 +30,9 @@ bool goesToMouse(std::string_view kindTag) {
 ExecutorRegistry::ExecutorRegistry(MouseExecutor& mouse, TextPaste& textPaste,
                                    model::FieldExpander* expander)
     : mouse_(mouse) {
-  add(cp932::sj("文字列"), [&textPaste, expander](player::StepContext& context) {
+  add(cp932::sj("文字列"), [&textPaste, expander](StepContext& context) {
     runTextPasteStep(textPaste, context.step.parameter, expander);
-    return player::StepOutcome::Continue;
+    return StepOutcome::Continue;
   });
 }
 
@@ -37,14 +44,19 @@ void ExecutorRegistry::addReleaseAtEndOfPlay(std::function<void()> release) {
   releases_.push_back(std::move(release));
 }
 
-player::StepOutcome ExecutorRegistry::execute(std::string_view kindTag,
-                                              player::StepContext& context) {
+StepOutcome ExecutorRegistry::execute(std::string_view kindTag, StepContext& context) {
   if (!context.toMouseExecutor) {
     if (const auto it = handlers_.find(kindTag); it != handlers_.end()) return it->second(context);
-    if (!goesToMouse(kindTag)) return player::StepOutcome::Continue;
+    const model::KindInfo* kind = model::findKind(kindTag);
+    if (!goesToMouse(kind)) {
+      if (kind->executor == model::Executor::NotBuilt) {
+        context.player.writeLog(notBuiltMessage(kindTag));
+      }
+      return StepOutcome::Continue;
+    }
   }
   mouse_.runStep(kindTag, context.step);
-  return player::StepOutcome::Continue;
+  return StepOutcome::Continue;
 }
 
 void ExecutorRegistry::releaseAtEndOfPlay() {

@@ -7,18 +7,19 @@
 
 #include "model/field_expander.h"
 #include "ops/mouse_executor.h"
+#include "ops/step_executors.h"
 #include "ops/text_paste.h"
-#include "player/step_executors.h"
 
 namespace quillon::ops {
 
 // The executors of the step kinds, by kind tag. The mouse executor takes every
-// tag that is no kind of its own (the mouse actions and unknown tags), plus
-// "相　対" and "MWheel"; "文字列" is the text paste step. Other kinds run the
-// handler registered for them; a kind without one does nothing yet.
-class ExecutorRegistry : public player::StepExecutors {
+// tag that is no kind at all (the mouse actions and unknown tags) and the
+// kinds the kind table gives it; "文字列" is the text paste step. Other kinds
+// run the handler registered for them. A kind without one does nothing; one
+// the table lists as not built also says so in the run log.
+class ExecutorRegistry : public StepExecutors {
  public:
-  using Handler = std::function<player::StepOutcome(player::StepContext&)>;
+  using Handler = std::function<StepOutcome(StepContext&)>;
 
   ExecutorRegistry(MouseExecutor& mouse, TextPaste& textPaste,
                    model::FieldExpander* expander = nullptr);
@@ -26,10 +27,12 @@ class ExecutorRegistry : public player::StepExecutors {
   // Gives `kindTag` (6 CP932 bytes) its executor, replacing any earlier one,
   // the built-in ones included.
   void add(std::string_view kindTag, Handler handler);
+  // True when `kindTag` has a handler of its own (not the mouse executor).
+  bool hasHandler(std::string_view kindTag) const { return handlers_.contains(kindTag); }
   // Something to release at Stop and Finish (spreadsheets, the browser).
   void addReleaseAtEndOfPlay(std::function<void()> release);
 
-  player::StepOutcome execute(std::string_view kindTag, player::StepContext& context) override;
+  StepOutcome execute(std::string_view kindTag, StepContext& context) override;
   // Lets go of held drags and modifiers, then runs the registered releases.
   void releaseAtEndOfPlay() override;
 

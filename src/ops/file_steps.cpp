@@ -37,17 +37,17 @@ const std::unordered_map<std::string, FileKind>& fileKinds() {
 // off, for as long as a shell operation works; released on every way out.
 class ListHold {
  public:
-  explicit ListHold(player::PlayerServices& player) : player_(player) { player_.holdForDialog(); }
+  explicit ListHold(PlayerServices& player) : player_(player) { player_.holdForDialog(); }
   ~ListHold() { player_.releaseAfterDialog(); }
   ListHold(const ListHold&) = delete;
   ListHold& operator=(const ListHold&) = delete;
 
  private:
-  player::PlayerServices& player_;
+  PlayerServices& player_;
 };
 
 void runShellKind(FileKind kind, const model::TArrStr& fields, const std::string& option,
-                  FileStepServices& services, player::PlayerServices& player) {
+                  FileStepServices& services, PlayerServices& player) {
   ShellOperation operation = ShellOperation::Copy;
   if (kind == FileKind::Move) operation = ShellOperation::Move;
   if (kind == FileKind::Delete) operation = ShellOperation::Delete;
@@ -72,7 +72,7 @@ void trimTrailingCrLf(std::string& text) {
 }  // namespace
 
 void runFileOperation(std::string_view kindTag, std::string_view parameter,
-                      FileStepServices& services, player::PlayerServices& player) {
+                      FileStepServices& services, PlayerServices& player) {
   const auto found = fileKinds().find(std::string(kindTag));
   if (found == fileKinds().end()) return;
   const FileKind kind = found->second;
@@ -148,18 +148,18 @@ void runFileList(std::string_view parameter, FileStepServices& services) {
 
 void registerFileSteps(ExecutorRegistry& registry, FileStepServices& services) {
   for (const auto& entry : fileKinds()) {
-    registry.add(entry.first, [&services, tag = entry.first](player::StepContext& context) {
+    registry.add(entry.first, [&services, tag = entry.first](StepContext& context) {
       runFileOperation(tag, context.step.parameter, services, context.player);
-      return player::StepOutcome::Continue;
+      return StepOutcome::Continue;
     });
   }
-  registry.add(cp932::sj("ﾌｧｲﾙ数"), [&services](player::StepContext& context) {
+  registry.add(cp932::sj("ﾌｧｲﾙ数"), [&services](StepContext& context) {
     runFileCount(context.step.parameter, services);
-    return player::StepOutcome::Continue;
+    return StepOutcome::Continue;
   });
-  registry.add(cp932::sj("Ｆ列挙"), [&services](player::StepContext& context) {
+  registry.add(cp932::sj("Ｆ列挙"), [&services](StepContext& context) {
     runFileList(context.step.parameter, services);
-    return player::StepOutcome::Continue;
+    return StepOutcome::Continue;
   });
 }
 

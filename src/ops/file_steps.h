@@ -6,9 +6,9 @@
 
 #include "model/field_expander.h"
 #include "ops/executor_registry.h"
+#include "ops/step_executors.h"
 #include "ops/value_destination.h"
 #include "platform/files.h"
-#include "player/step_executors.h"
 
 namespace quillon::ops {
 
@@ -22,7 +22,7 @@ struct FileStepServices {
 // and "Ｆ行数" with their parameter. Copy, move, delete and rename hold the
 // running list through `player` while they work. Failures do nothing.
 void runFileOperation(std::string_view kindTag, std::string_view parameter,
-                      FileStepServices& services, player::PlayerServices& player);
+                      FileStepServices& services, PlayerServices& player);
 // "ﾌｧｲﾙ数": folder, "True" for subfolders, destination ("!CLIP!" or "$name$").
 void runFileCount(std::string_view parameter, FileStepServices& services);
 // "Ｆ列挙": the same fields; stores the paths, each followed by CR LF.

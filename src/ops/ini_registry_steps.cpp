@@ -105,13 +105,13 @@ std::string IniRegistrySteps::valueText(const platform::RegistryValue& value) {
 }
 
 void registerIniRegistrySteps(ExecutorRegistry& registry, IniRegistrySteps& steps) {
-  registry.add(cp932::sj("Ini   "), [&steps](player::StepContext& context) {
+  registry.add(cp932::sj("Ini   "), [&steps](StepContext& context) {
     steps.ini(context.step.parameter);
-    return player::StepOutcome::Continue;
+    return StepOutcome::Continue;
   });
-  registry.add(cp932::sj("Reg   "), [&steps](player::StepContext& context) {
+  registry.add(cp932::sj("Reg   "), [&steps](StepContext& context) {
     steps.registry(context.step.parameter);
-    return player::StepOutcome::Continue;
+    return StepOutcome::Continue;
   });
 }
 

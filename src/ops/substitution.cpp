@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "model/kind_table.h"
 #include "ops/cp932_match.h"
 #include "platform/cp932.h"
 
@@ -48,28 +49,6 @@ bool hasPlayerMarker(std::string_view text) {
   return false;
 }
 
-// Kinds whose executors split their parameter first and expand each field
-// through the splitter, so a comma inside a value makes no extra field.
-// "変　数" is played as "連　番" is, so it is expanded the same way: its
-// destination names a variable and must not be replaced by the value.
-const std::vector<std::string>& splittingKinds() {
-  static const std::vector<std::string> kinds = [] {
-    std::vector<std::string> v;
-    for (const char* tag :
-         {"起　動", "閉じる", "調　整", "MsgBox", "ｷｬﾌﾟﾁｬ", "ｶﾗｰｻｰﾁ", "画認識", "Ｔ処理",
-          "ｽﾋﾟｰﾁ ", "日　時", "ｼﾞｬﾝﾌﾟ", "ﾌｧｲﾙ数", "壁　紙", "定　義", "高　度", "Ｆ読込",
-          "Ｆ書込", "Ｆｺﾋﾟｰ", "Ｆ移動", "Ｆ削除", "Ｆﾘﾈｰﾑ", "Ｆ新規", "Ｆ作成", "ＵＲＬ",
-          "FORM  ", "連携Ａ", "連携Ｂ", "連携Ｃ", "ｽﾀﾝﾊﾞｲ", "休　止", "読込み", "乱　数",
-          "連　番", "変　数", "CSV   ", "Column", "開　く", "関　数", "Ｆ行数", "Excel ",
-          "Uninst", "色取得", "Ｆ列挙", "Ini   ", "Reg   "}) {
-      v.push_back(cp932::sj(tag));
-    }
-    std::sort(v.begin(), v.end());
-    return v;
-  }();
-  return kinds;
-}
-
 }  // namespace
 
 Substituter::Substituter(VariableTable& variables, platform::Clipboard& clipboard,
@@ -108,8 +87,7 @@ bool Substituter::fullExpansionApplies(Column column, std::string_view kindTag,
   if (column == Column::Condition) {
     return kSplittingConditions.find(conditionCode) == std::string_view::npos;
   }
-  const auto& kinds = splittingKinds();
-  return !std::binary_search(kinds.begin(), kinds.end(), kindTag, std::less<>());
+  return !model::expandsPerField(kindTag);
 }
 
 std::string Substituter::fullExpansion(std::string_view text) {

@@ -55,9 +55,9 @@ void runTextProcessing(std::string_view parameter, TextProcessingServices& servi
 }
 
 void registerTextProcessing(ExecutorRegistry& registry, TextProcessingServices& services) {
-  registry.add(cp932::sj("Ｔ処理"), [&services](player::StepContext& context) {
+  registry.add(cp932::sj("Ｔ処理"), [&services](StepContext& context) {
     runTextProcessing(context.step.parameter, services);
-    return player::StepOutcome::Continue;
+    return StepOutcome::Continue;
   });
 }
 

@@ -81,9 +81,9 @@ void ValueSteps::defineFromFile(const std::string& file) {
 
 // ---- Serial number ----
 
-player::StepOutcome ValueSteps::serialNumber(player::StepContext& context) {
+StepOutcome ValueSteps::serialNumber(StepContext& context) {
   if (context.list != model::ListKind::Repeat && !context.stepPlay) {
-    return player::StepOutcome::Continue;
+    return StepOutcome::Continue;
   }
   const model::TDiv split(context.step.parameter, ',', kSerialSplitMode, s_.expander);
   const SerialNumberFields fields = SerialNumberFields::from(split.Fields());
@@ -91,11 +91,11 @@ player::StepOutcome ValueSteps::serialNumber(player::StepContext& context) {
   if (!value) {
     context.player.endRepeatListEarly();
     // Step play has no Repeat list to end; its tick must finish normally.
-    return context.stepPlay ? player::StepOutcome::Continue : player::StepOutcome::EndTick;
+    return context.stepPlay ? StepOutcome::Continue : StepOutcome::EndTick;
   }
   sinks_.deliver(serialNumberTarget(fields.destination), *value, fields.destination,
                  IntoWindow::Type);
-  return player::StepOutcome::Continue;
+  return StepOutcome::Continue;
 }
 
 // ---- Random number ----
@@ -146,7 +146,7 @@ void ValueSteps::dateTime(std::string_view parameter) {
 
 // ---- Input box ----
 
-void ValueSteps::inputBox(std::string_view prompt, player::PlayerServices& player) {
+void ValueSteps::inputBox(std::string_view prompt, PlayerServices& player) {
   static const std::string caption = cp932::sj("入力ﾎﾞｯｸｽ");
   if (s_.bringMainWindowToFront) s_.bringMainWindowToFront();
   player.holdForDialog();
@@ -157,8 +157,6 @@ void ValueSteps::inputBox(std::string_view prompt, player::PlayerServices& playe
 }
 
 void registerValueSteps(ExecutorRegistry& registry, ValueSteps& steps) {
-  using player::StepContext;
-  using player::StepOutcome;
   registry.add(cp932::sj("定　義"), [&steps](StepContext& context) {
     steps.define(context.step.parameter);
     return StepOutcome::Continue;

@@ -11,6 +11,7 @@
 #include "model/macro_settings.h"
 #include "ops/executor_registry.h"
 #include "ops/key_text_sender.h"
+#include "ops/step_executors.h"
 #include "ops/text_paste.h"
 #include "ops/value_destination.h"
 #include "ops/variable_table.h"
@@ -18,7 +19,6 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "platform/timers.h"
-#include "player/step_executors.h"
 
 namespace quillon::ops {
 
@@ -52,7 +52,7 @@ class ValueSteps {
   // "start,digits,step,u|d,destination" for the 0-based `pass`; counting
   // down below 0 ends the Repeat list through `player` and delivers nothing.
   // Acts only in the Repeat list and in step play.
-  player::StepOutcome serialNumber(player::StepContext& context);
+  StepOutcome serialNumber(StepContext& context);
   // "min,max,use": "ﾍﾟｰｽﾄ" pastes (100 ms after the keystroke), "ｾﾝﾄﾞｷｰ"
   // types, anything else goes to the clipboard.
   void randomNumber(std::string_view parameter);
@@ -60,7 +60,7 @@ class ValueSteps {
   void dateTime(std::string_view parameter);
   // Shows the prompt in the input box with the player held; OK puts the
   // entered text on the clipboard, Cancel leaves it alone.
-  void inputBox(std::string_view prompt, player::PlayerServices& player);
+  void inputBox(std::string_view prompt, PlayerServices& player);
 
  private:
   void defineFrom(const model::TArrStr& fields);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "model/condition_code.h"
 #include "model/field_splitter.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
@@ -18,6 +19,7 @@ namespace {
 
 using platform::Milliseconds;
 using Outcome = ConditionOutcome;
+using C = model::ConditionCode;
 
 constexpr Milliseconds kOneSecond{1000};
 constexpr std::string_view kNoError = "NO_ERROR";
@@ -56,7 +58,7 @@ struct ConditionEvaluator::State {
   ConditionServices svc;
   ConditionHost& host;
 
-  char code = '0';
+  C code = C::WaitWindowShown;
   std::string parameter;
   int timeoutSeconds = 0;
   bool decided = false;  // the condition-done flag
@@ -135,7 +137,7 @@ void ConditionEvaluator::begin(char code, std::string parameter, int timeoutSeco
   // Timers of an earlier condition that ended by Stop must not decide this one.
   s.fileTimer->stop();
   s.cpuTimer->stop();
-  s.code = code;
+  s.code = static_cast<C>(code);
   s.parameter = std::move(parameter);
   s.timeoutSeconds = timeoutSeconds;
   s.decided = false;
@@ -168,67 +170,67 @@ void ConditionEvaluator::resetForStart() {
 
 ConditionOutcome ConditionEvaluator::State::evaluate() {
   switch (code) {
-    case '0':
-    case '1':
-    case '2':
-    case '3':
+    case C::WaitWindowShown:
+    case C::WaitWindowClosed:
+    case C::SkipIfWindowShown:
+    case C::SkipIfWindowClosed:
       return windowCondition();
-    case '4':
+    case C::WaitCpuLoadBelow:
       return cpuCondition();
-    case '5':
-    case '6':
-    case 'O':
-    case 'P':
-    case 'V':
+    case C::RunIfClipboardContains:
+    case C::RunIfClipboardLacks:
+    case C::RunIfClipboardEquals:
+    case C::RunIfClipboardDiffers:
+    case C::WaitClipboardContains:
       return clipboardCondition();
-    case '7':
-    case '8':
+    case C::RunIfFileExists:
+    case C::RunIfFileMissing:
       return fileCondition();
-    case '9':
+    case C::WaitFileCreated:
       // Decided by the file timer, which each tick keeps enabled.
       if (!fileTimer->active()) fileTimer->start(kOneSecond);
       return Outcome::Continue;
-    case 'A':
+    case C::RunOnPasses:
       return passCondition();
-    case 'B':
-    case 'C':
+    case C::WaitUntilDate:
+    case C::RunOnDate:
       return dateCondition();
-    case 'D': {
+    case C::RunIfUserName: {
       const std::string user = cp932::fromUtf8(svc.system.userName());
       const bool same = cp932::truncateAtCharBoundary(user, kUserNameBytes) == parameter;
       return same ? Outcome::Run : Outcome::Skip;
     }
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'H':
+    case C::RunIfColourSame:
+    case C::RunIfColourDiffers:
+    case C::WaitColourSame:
+    case C::WaitColourChanged:
       return colourCondition();
-    case 'I':
-    case 'J':
-    case 'K':
+    case C::WaitDialUpConnected:
+    case C::RunIfDialUpConnected:
+    case C::RunIfDialUpDisconnected:
       return dialUpCondition();
-    case 'L':
+    case C::WaitFileUpdated:
       return fileChangedCondition();
-    case 'M':
-    case 'N':
+    case C::RunIfFileLarger:
+    case C::RunIfFileSmaller:
       return fileSizeCondition();
-    case 'Q':
-    case 'R':
+    case C::RunIfTextsEqual:
+    case C::RunIfTextsDiffer:
       return textsCondition();
-    case 'S':
-    case 'T':
-    case 'U':
+    case C::WaitUrlShown:
+    case C::RunIfUrlShown:
+    case C::RunIfUrlNotShown:
       return urlCondition();
-    case 'W':
-    case 'X': {
+    case C::RunIfVariableDefined:
+    case C::RunIfVariableUndefined: {
       const bool defined = svc.substituter.isDefined(parameter);
-      return defined == (code == 'W') ? Outcome::Run : Outcome::Skip;
+      return defined == (code == C::RunIfVariableDefined) ? Outcome::Run : Outcome::Skip;
     }
-    case 'Y':
-    case 'Z':
+    case C::WaitButtonShown:
+    case C::RunWhileButtonMissing:
       return buttonCondition();
-    case '!':
-    case '#':
+    case C::WaitImageRecognised:
+    case C::WaitImageGone:
       return imageCondition();
     default:
       return Outcome::Continue;  // waits for the time-out or the user
@@ -240,13 +242,13 @@ ConditionOutcome ConditionEvaluator::State::windowCondition() {
   const bool shown = targeting::windowShown(svc.windows, mode, value, &svc.substituter);
   Outcome outcome = Outcome::Continue;
   switch (code) {
-    case '0':
+    case C::WaitWindowShown:
       if (shown) outcome = done();
       break;
-    case '1':
+    case C::WaitWindowClosed:
       if (!shown) outcome = done();
       break;
-    case '2':
+    case C::SkipIfWindowShown:
       outcome = shown ? Outcome::Skip : Outcome::Run;
       break;
     default:
@@ -270,7 +272,7 @@ ConditionOutcome ConditionEvaluator::State::cpuCondition() {
 }
 
 void ConditionEvaluator::State::cpuTick() {
-  if (decided || code != '4') {
+  if (decided || code != C::WaitCpuLoadBelow) {
     cpuTimer->stop();
     return;
   }
@@ -290,29 +292,29 @@ ConditionOutcome ConditionEvaluator::State::clipboardCondition() {
   if (!text) {
     // No text on the clipboard (or none that could be read).
     switch (code) {
-      case '5':
-      case 'O':
+      case C::RunIfClipboardContains:
+      case C::RunIfClipboardEquals:
         return Outcome::Skip;
-      case '6':
-      case 'P':
+      case C::RunIfClipboardLacks:
+      case C::RunIfClipboardDiffers:
         return Outcome::Run;
       default:
         return Outcome::Continue;
     }
   }
   switch (code) {
-    case 'O':
+    case C::RunIfClipboardEquals:
       return *text == parameter ? Outcome::Run : Outcome::Skip;
-    case 'P':
+    case C::RunIfClipboardDiffers:
       return *text == parameter ? Outcome::Skip : Outcome::Run;
     default:
       break;
   }
   const bool found = clipboardPattern.foundIn(parameter, resolveAwkEscapes(*text));
   switch (code) {
-    case '5':
+    case C::RunIfClipboardContains:
       return found ? Outcome::Run : Outcome::Skip;
-    case '6':
+    case C::RunIfClipboardLacks:
       return found ? Outcome::Skip : Outcome::Run;
     default:
       return found ? done() : Outcome::Continue;
@@ -321,11 +323,11 @@ ConditionOutcome ConditionEvaluator::State::clipboardCondition() {
 
 ConditionOutcome ConditionEvaluator::State::fileCondition() {
   const bool exists = regularFile(parameter);
-  return exists == (code == '7') ? Outcome::Run : Outcome::Skip;
+  return exists == (code == C::RunIfFileExists) ? Outcome::Run : Outcome::Skip;
 }
 
 void ConditionEvaluator::State::fileTick() {
-  if (decided || code != '9') {
+  if (decided || code != C::WaitFileCreated) {
     fileTimer->stop();
     return;
   }
@@ -360,7 +362,7 @@ ConditionOutcome ConditionEvaluator::State::fileSizeCondition() {
   // A size that is not a number compares with nothing.
   const auto limit = parseDecimal(sizeText);
   if (!stat || !limit) return Outcome::Skip;
-  const bool runs = code == 'M' ? *limit < stat->size : stat->size < *limit;
+  const bool runs = code == C::RunIfFileLarger ? *limit < stat->size : stat->size < *limit;
   return runs ? Outcome::Run : Outcome::Skip;
 }
 
@@ -372,7 +374,7 @@ ConditionOutcome ConditionEvaluator::State::passCondition() {
 ConditionOutcome ConditionEvaluator::State::dateCondition() {
   const model::TDiv fields = split(parameter);
   const bool now = datePatternMatches(fields.Fields(), svc.clock.localNow());
-  if (code == 'B') return now ? done() : Outcome::Continue;
+  if (code == C::WaitUntilDate) return now ? done() : Outcome::Continue;
   return now ? Outcome::Run : Outcome::Skip;
 }
 
@@ -390,11 +392,11 @@ ConditionOutcome ConditionEvaluator::State::colourCondition() {
   const auto pixel = svc.screen.pixel(at.x, at.y);
   const bool same = pixel && sameColourText(colourText(*pixel), f[0]);
   switch (code) {
-    case 'E':
+    case C::RunIfColourSame:
       return same ? Outcome::Run : Outcome::Skip;
-    case 'F':
+    case C::RunIfColourDiffers:
       return same ? Outcome::Skip : Outcome::Run;
-    case 'G':
+    case C::WaitColourSame:
       return same ? done() : Outcome::Continue;
     default:
       return same ? Outcome::Continue : done();
@@ -404,12 +406,12 @@ ConditionOutcome ConditionEvaluator::State::colourCondition() {
 ConditionOutcome ConditionEvaluator::State::dialUpCondition() {
   const std::optional<bool> connected = svc.dialUp.firstConnectionConnected();
   switch (code) {
-    case 'I':
+    case C::WaitDialUpConnected:
       if (!connected || !*connected) return Outcome::Continue;
       // Measured, but "!ERROR_CODE!" stays empty and nothing is logged.
       host.stopResponseClockWithSuccess();
       return Outcome::Run;
-    case 'J':
+    case C::RunIfDialUpConnected:
       return connected && *connected ? Outcome::Run : Outcome::Skip;
     default:
       return connected && *connected ? Outcome::Skip : Outcome::Run;
@@ -420,13 +422,13 @@ ConditionOutcome ConditionEvaluator::State::textsCondition() {
   const model::TDiv fields = split(parameter);
   if (fields.Count() != 2) {
     static const std::string error = cp932::sj("文字列指定エラー ");
-    if (code == 'Q') host.writeLog(error + parameter);
+    if (code == C::RunIfTextsEqual) host.writeLog(error + parameter);
     return Outcome::Skip;
   }
   const std::string& a = fields.Fields()[0];
   const std::string& b = fields.Fields()[1];
   const bool equal = a == b;
-  if (code == 'R') return equal ? Outcome::Skip : Outcome::Run;
+  if (code == C::RunIfTextsDiffer) return equal ? Outcome::Skip : Outcome::Run;
   static const std::string same = cp932::sj("文字列一致(");
   static const std::string differ = cp932::sj("文字列不一致(");
   host.writeLog((equal ? same : differ) + a + "," + b + ")");
@@ -442,9 +444,9 @@ ConditionOutcome ConditionEvaluator::State::urlCondition() {
   const bool shows =
       fields.Count() == 2 && fields.Fields()[1] == svc.substituter.fullExpansion(parameter);
   switch (code) {
-    case 'S':
+    case C::WaitUrlShown:
       return shows ? done() : Outcome::Continue;
-    case 'T':
+    case C::RunIfUrlShown:
       return shows ? Outcome::Run : Outcome::Skip;
     default:
       return shows ? Outcome::Skip : Outcome::Run;
@@ -452,7 +454,8 @@ ConditionOutcome ConditionEvaluator::State::urlCondition() {
 }
 
 ConditionOutcome ConditionEvaluator::State::buttonCondition() {
-  if (code == 'Y') return svc.buttons.buttonShown(parameter) ? done() : Outcome::Continue;
+  if (code == C::WaitButtonShown)
+    return svc.buttons.buttonShown(parameter) ? done() : Outcome::Continue;
 
   // The loop time-out runs across conditions: a "Z" in a loop runs its step
   // while the button is missing, until the time-out first armed has passed.
@@ -478,9 +481,9 @@ ConditionOutcome ConditionEvaluator::State::buttonCondition() {
 ConditionOutcome ConditionEvaluator::State::imageCondition() {
   switch (svc.images.test(parameter)) {
     case recognition::ImageTestResult::Recognised:
-      return code == '!' ? done() : Outcome::Continue;
+      return code == C::WaitImageRecognised ? done() : Outcome::Continue;
     case recognition::ImageTestResult::NotRecognised:
-      return code == '#' ? done() : Outcome::Continue;
+      return code == C::WaitImageGone ? done() : Outcome::Continue;
     case recognition::ImageTestResult::TemplateMissing:
       // The image test has set "ERROR_FILE_NOT_FOUND" and logged it; the
       // condition ends as on a time-out, so this tick decides nothing.
@@ -494,47 +497,49 @@ ConditionOutcome ConditionEvaluator::State::imageCondition() {
 std::string ConditionEvaluator::description(char code) {
   static const auto table = [] {
     std::array<std::string, 256> t{};
-    const std::pair<char, const char*> entries[] = {
-        {'0', "次のｳｨﾝﾄﾞｳが表示されるまで待機"},
-        {'1', "次のｳｨﾝﾄﾞｳが終了されるまで待機"},
-        {'2', "次のｳｨﾝﾄﾞｳが表示されていればｽｷｯﾌﾟ"},
-        {'3', "次のｳｨﾝﾄﾞｳが終了されていればｽｷｯﾌﾟ"},
-        {'4', "次のCPU負荷率を下回るまで待機"},
-        {'5', "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞにあれば実行"},
-        {'6', "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞになければ実行"},
-        {'7', "次の指定ﾌｧｲﾙが存在していれば実行"},
-        {'8', "次の指定ﾌｧｲﾙが存在していなければ実行"},
-        {'9', "次の指定ﾌｧｲﾙが生成されるまで待機"},
-        {'A', "繰り返し数が次の回目であれば実行"},
-        {'B', "次の日時になるまで待機"},
-        {'C', "次の日時であれば実行"},
-        {'D', "次のﾛｸﾞｲﾝ名であれば実行"},
-        {'E', "次の色が指定座標の色と同じなら実行"},
-        {'F', "次の色が指定座標の色と違えば実行"},
-        {'G', "次の色が指定座標の色と一致するまで待機"},
-        {'H', "次の色が指定座標の色でなくなるまで待機"},
-        {'I', "ﾀﾞｲﾔﾙｱｯﾌﾟ接続まで待機"},
-        {'J', "ﾀﾞｲﾔﾙｱｯﾌﾟ接続中なら実行"},
-        {'K', "ﾀﾞｲﾔﾙｱｯﾌﾟ接続中でなければ実行"},
-        {'L', "次の指定ﾌｧｲﾙが更新されるまで待機"},
-        {'M', "次のﾌｧｲﾙが指定サイズより大きければ実行"},
-        {'N', "次のﾌｧｲﾙが指定サイズより小さければ実行"},
-        {'O', "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞと一致すれば実行"},
-        {'P', "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞと一致しなければ実行"},
-        {'Q', "次の2つの文字列が一致したら実行"},
-        {'R', "次の2つの文字列が一致しなかったら実行"},
-        {'S', "次のURLが表示されるまで待機"},
-        {'T', "次のURLが表示されていれば実行"},
-        {'U', "次のURLが表示されていなければ実行"},
-        {'V', "次の文字列をｸﾘｯﾌﾟﾎﾞｰﾄﾞに取得するまで待機"},
-        {'W', "次の変数が定義してあれば実行"},
-        {'X', "次の変数が定義してなければ実行"},
-        {'Y', "任意のﾎﾞﾀﾝ名が表示されるまで待機"},
-        {'Z', "任意のﾎﾞﾀﾝ名が表示されていなければ実行"},
-        {'!', "次の画像が認識されるまで待機"},
-        {'#', "次の画像が認識されなくなるまで待機"},
+    const std::pair<C, const char*> entries[] = {
+        {C::WaitWindowShown, "次のｳｨﾝﾄﾞｳが表示されるまで待機"},
+        {C::WaitWindowClosed, "次のｳｨﾝﾄﾞｳが終了されるまで待機"},
+        {C::SkipIfWindowShown, "次のｳｨﾝﾄﾞｳが表示されていればｽｷｯﾌﾟ"},
+        {C::SkipIfWindowClosed, "次のｳｨﾝﾄﾞｳが終了されていればｽｷｯﾌﾟ"},
+        {C::WaitCpuLoadBelow, "次のCPU負荷率を下回るまで待機"},
+        {C::RunIfClipboardContains, "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞにあれば実行"},
+        {C::RunIfClipboardLacks, "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞになければ実行"},
+        {C::RunIfFileExists, "次の指定ﾌｧｲﾙが存在していれば実行"},
+        {C::RunIfFileMissing, "次の指定ﾌｧｲﾙが存在していなければ実行"},
+        {C::WaitFileCreated, "次の指定ﾌｧｲﾙが生成されるまで待機"},
+        {C::RunOnPasses, "繰り返し数が次の回目であれば実行"},
+        {C::WaitUntilDate, "次の日時になるまで待機"},
+        {C::RunOnDate, "次の日時であれば実行"},
+        {C::RunIfUserName, "次のﾛｸﾞｲﾝ名であれば実行"},
+        {C::RunIfColourSame, "次の色が指定座標の色と同じなら実行"},
+        {C::RunIfColourDiffers, "次の色が指定座標の色と違えば実行"},
+        {C::WaitColourSame, "次の色が指定座標の色と一致するまで待機"},
+        {C::WaitColourChanged, "次の色が指定座標の色でなくなるまで待機"},
+        {C::WaitDialUpConnected, "ﾀﾞｲﾔﾙｱｯﾌﾟ接続まで待機"},
+        {C::RunIfDialUpConnected, "ﾀﾞｲﾔﾙｱｯﾌﾟ接続中なら実行"},
+        {C::RunIfDialUpDisconnected, "ﾀﾞｲﾔﾙｱｯﾌﾟ接続中でなければ実行"},
+        {C::WaitFileUpdated, "次の指定ﾌｧｲﾙが更新されるまで待機"},
+        {C::RunIfFileLarger, "次のﾌｧｲﾙが指定サイズより大きければ実行"},
+        {C::RunIfFileSmaller, "次のﾌｧｲﾙが指定サイズより小さければ実行"},
+        {C::RunIfClipboardEquals, "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞと一致すれば実行"},
+        {C::RunIfClipboardDiffers, "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞと一致しなければ実行"},
+        {C::RunIfTextsEqual, "次の2つの文字列が一致したら実行"},
+        {C::RunIfTextsDiffer, "次の2つの文字列が一致しなかったら実行"},
+        {C::WaitUrlShown, "次のURLが表示されるまで待機"},
+        {C::RunIfUrlShown, "次のURLが表示されていれば実行"},
+        {C::RunIfUrlNotShown, "次のURLが表示されていなければ実行"},
+        {C::WaitClipboardContains, "次の文字列をｸﾘｯﾌﾟﾎﾞｰﾄﾞに取得するまで待機"},
+        {C::RunIfVariableDefined, "次の変数が定義してあれば実行"},
+        {C::RunIfVariableUndefined, "次の変数が定義してなければ実行"},
+        {C::WaitButtonShown, "任意のﾎﾞﾀﾝ名が表示されるまで待機"},
+        {C::RunWhileButtonMissing, "任意のﾎﾞﾀﾝ名が表示されていなければ実行"},
+        {C::WaitImageRecognised, "次の画像が認識されるまで待機"},
+        {C::WaitImageGone, "次の画像が認識されなくなるまで待機"},
     };
-    for (const auto& [c, text] : entries) t[static_cast<unsigned char>(c)] = cp932::sj(text);
+    for (const auto& [c, text] : entries) {
+      t[static_cast<unsigned char>(c)] = cp932::sj(text);
+    }
     return t;
   }();
   return table[static_cast<unsigned char>(code)];

@@ -14,6 +14,7 @@
 #include "model/macro_document.h"
 #include "model/operation_line.h"
 #include "ops/key_text_sender.h"
+#include "ops/step_executors.h"
 #include "ops/substitution.h"
 #include "ops/variable_table.h"
 #include "platform/clipboard.h"
@@ -31,7 +32,6 @@
 #include "player/interval_rule.h"
 #include "player/player_view.h"
 #include "player/run_log.h"
-#include "player/step_executors.h"
 #include "recognition/image_test.h"
 #include "targeting/button_test.h"
 
@@ -53,7 +53,7 @@ struct PlayerDeps {
   platform::Prompter& prompter;
   platform::Input& input;
   ops::KeyTextSender& keys;
-  StepExecutors& executors;
+  ops::StepExecutors& executors;
   DocumentHost& documents;
   PlayerView& view;
   RunLog& log;
@@ -73,7 +73,7 @@ struct PlayerDeps {
 
 enum class RunningList { None, Begin, Repeat, End };
 
-class Player final : public ConditionHost, public FlowHost, public PlayerServices {
+class Player final : public ConditionHost, public FlowHost, public ops::PlayerServices {
  public:
   explicit Player(PlayerDeps deps);
   ~Player() override;

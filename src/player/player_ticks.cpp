@@ -4,10 +4,11 @@
 #include <chrono>
 #include <climits>
 
+#include "model/kind_table.h"
 #include "platform/cp932.h"
-#include "player/dispatch_rules.h"
 #include "player/player.h"
 #include "player/player_texts.h"
+#include "player/volume_level.h"
 
 namespace quillon::player {
 namespace {
@@ -168,39 +169,40 @@ bool Player::executeStep(ListKind list, bool stepPlay) {
     if (inRepeatList && repeatLength > 0) pass_ = repeatTotal_ / repeatLength;
   };
   auto run = [&](bool toMouseExecutor) {
-    StepContext context{current_, list, inRepeatList ? pass_ : 0, stepPlay, *this, toMouseExecutor};
+    ops::StepContext context{current_, list,  inRepeatList ? pass_ : 0,
+                             stepPlay, *this, toMouseExecutor};
     return deps_.executors.execute(tag, context);
   };
 
   jumpTaken_ = false;
-  StepOutcome outcome = StepOutcome::Continue;
-  const DispatchRule rule = dispatchRuleOf(tag);
-  if (rule != DispatchRule::Mouse && rule != DispatchRule::DataColumn) setPass();
+  ops::StepOutcome outcome = ops::StepOutcome::Continue;
+  const model::DispatchRule rule = model::dispatchRuleOf(tag);
+  if (rule != model::DispatchRule::Mouse && rule != model::DispatchRule::DataColumn) setPass();
   switch (rule) {
     // Copies: flow control reads the line after it has moved the player on.
-    case DispatchRule::Link:
+    case model::DispatchRule::Link:
       flow_.link(std::string(tag), std::string(parameter));
       return false;
-    case DispatchRule::Jump:
+    case model::DispatchRule::Jump:
       flow_.jump(std::string(parameter));
       return false;
-    case DispatchRule::Nothing:
-    case DispatchRule::KeyOnly:
+    case model::DispatchRule::Nothing:
+    case model::DispatchRule::KeyOnly:
       break;
-    case DispatchRule::MessageBox:
+    case model::DispatchRule::MessageBox:
       if (!runMessageBoxStep()) return false;
       break;
-    case DispatchRule::WithParameter:
+    case model::DispatchRule::WithParameter:
       if (!parameter.empty()) outcome = run(false);
       break;
-    case DispatchRule::Volume:
+    case model::DispatchRule::Volume:
       if (isVolumeLevel(parameter)) outcome = run(false);
       break;
-    case DispatchRule::Recogniser:
+    case model::DispatchRule::Recogniser:
       outcome = run(false);
       if (jumpTaken_) return false;
       break;
-    case DispatchRule::DataColumn:
+    case model::DispatchRule::DataColumn:
       if (passKindsAct) {
         setPass();
         outcome = run(false);
@@ -208,18 +210,18 @@ bool Player::executeStep(ListKind list, bool stepPlay) {
         outcome = run(true);
       }
       break;
-    case DispatchRule::PassValue:
+    case model::DispatchRule::PassValue:
       if (passKindsAct) outcome = run(false);
       break;
-    case DispatchRule::Executor:
+    case model::DispatchRule::Executor:
       outcome = run(false);
       break;
-    case DispatchRule::Mouse:
+    case model::DispatchRule::Mouse:
       outcome = run(false);
       setPass();
       break;
   }
-  return outcome == StepOutcome::Continue && epoch == epoch_;
+  return outcome == ops::StepOutcome::Continue && epoch == epoch_;
 }
 
 void Player::afterStep(ListKind list, bool stepPlay) {
@@ -228,9 +230,9 @@ void Player::afterStep(ListKind list, bool stepPlay) {
   if (parameter.empty()) return;
   const std::string& tag = current_.kindTag;
   // Outside the Repeat list "CSV   " and "Column" were mouse steps.
-  const bool fellToMouse =
-      !stepPlay && list != ListKind::Repeat && dispatchRuleOf(tag) == DispatchRule::DataColumn;
-  if (!parameterIsKeyText(tag) && !fellToMouse) return;
+  const bool fellToMouse = !stepPlay && list != ListKind::Repeat &&
+                           model::dispatchRuleOf(tag) == model::DispatchRule::DataColumn;
+  if (!model::parameterIsKeyText(tag) && !fellToMouse) return;
 
   const int times =
       !stepPlay && list == ListKind::Repeat && current_.repeatKey == 'R' ? pass_ + 1 : 1;

@@ -9,9 +9,9 @@ namespace quillon::recognition {
 
 // `step` must outlive the registry's use of it.
 inline void registerCaptureStep(ops::ExecutorRegistry& registry, CaptureStep& step) {
-  registry.add(cp932::sj("ｷｬﾌﾟﾁｬ"), [&step](player::StepContext& context) {
+  registry.add(cp932::sj("ｷｬﾌﾟﾁｬ"), [&step](ops::StepContext& context) {
     step.execute(context.step.parameter);
-    return player::StepOutcome::Continue;
+    return ops::StepOutcome::Continue;
   });
 }
 

@@ -82,7 +82,7 @@ int ColourSteps::randomIndex(int count) {
   return std::uniform_int_distribution<int>(0, count - 1)(generator_);
 }
 
-void ColourSteps::search(const player::StepContext& context) {
+void ColourSteps::search(const ops::StepContext& context) {
   static const std::string nothing = cp932::sj("何もしない");
   static const std::string jump = cp932::sj("指定行にｼﾞｬﾝﾌﾟ");
   static const std::string label = cp932::sj("ﾗﾍﾞﾙ指定");
@@ -144,13 +144,13 @@ void ColourSteps::get(std::string_view parameter) {
 }
 
 void registerColourSteps(ops::ExecutorRegistry& registry, ColourSteps& steps) {
-  registry.add(cp932::sj("ｶﾗｰｻｰﾁ"), [&steps](player::StepContext& context) {
+  registry.add(cp932::sj("ｶﾗｰｻｰﾁ"), [&steps](ops::StepContext& context) {
     steps.search(context);
-    return player::StepOutcome::Continue;
+    return ops::StepOutcome::Continue;
   });
-  registry.add(cp932::sj("色取得"), [&steps](player::StepContext& context) {
+  registry.add(cp932::sj("色取得"), [&steps](ops::StepContext& context) {
     steps.get(context.step.parameter);
-    return player::StepOutcome::Continue;
+    return ops::StepOutcome::Continue;
   });
 }
 

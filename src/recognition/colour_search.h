@@ -21,10 +21,10 @@
 
 #include "model/field_expander.h"
 #include "ops/executor_registry.h"
+#include "ops/step_executors.h"
 #include "ops/variable_table.h"
 #include "platform/clipboard.h"
 #include "platform/screen.h"
-#include "player/step_executors.h"
 #include "recognition/image_step_actions.h"
 
 namespace quillon::recognition {
@@ -62,7 +62,7 @@ class ColourSteps {
 
   // A "ｶﾗｰｻｰﾁ" step; `context.step.x`, `y` are where a not-found mouse
   // action acts.
-  void search(const player::StepContext& context);
+  void search(const ops::StepContext& context);
   // A "色取得" step.
   void get(std::string_view parameter);
 

@@ -80,7 +80,7 @@ ImageTestResult ImageRecogniser::test(std::string_view conditionParameter) {
   return r.recognised ? ImageTestResult::Recognised : ImageTestResult::NotRecognised;
 }
 
-void ImageRecogniser::runStep(std::string_view parameter, player::PlayerServices& player) {
+void ImageRecogniser::runStep(std::string_view parameter, ops::PlayerServices& player) {
   const auto fields = fieldsOf(parameter, kStepFields);
   if (!fields) return;
   const model::TArrStr& f = *fields;
@@ -110,9 +110,9 @@ std::function<void(std::string_view, int, int)> mouseActionOf(ops::MouseExecutor
 }
 
 void registerImageStep(ops::ExecutorRegistry& registry, ImageRecogniser& recogniser) {
-  registry.add(cp932::sj("画認識"), [&recogniser](player::StepContext& context) {
+  registry.add(cp932::sj("画認識"), [&recogniser](ops::StepContext& context) {
     recogniser.runStep(context.step.parameter, context.player);
-    return player::StepOutcome::Continue;
+    return ops::StepOutcome::Continue;
   });
 }
 

@@ -25,11 +25,11 @@
 #include "model/field_splitter.h"
 #include "ops/executor_registry.h"
 #include "ops/mouse_executor.h"
+#include "ops/step_executors.h"
 #include "ops/variable_table.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
-#include "player/step_executors.h"
 #include "recognition/image_step_actions.h"
 #include "recognition/image_test.h"
 #include "recognition/template_match.h"
@@ -71,7 +71,7 @@ class ImageRecogniser : public ImageTest {
   ImageTestResult test(std::string_view conditionParameter) override;
 
   // A "画認識" step; a jump sets the player's jump-taken flag.
-  void runStep(std::string_view parameter, player::PlayerServices& player);
+  void runStep(std::string_view parameter, ops::PlayerServices& player);
 
   // Looks for the template at `path` (CP932, as the step writes it).
   Recognition recognise(std::string_view path, std::string_view kind, std::string_view text,

@@ -5,7 +5,7 @@
 namespace quillon::recognition {
 
 bool jumpByRule(std::string_view list, std::string_view line, std::string_view labelMarker,
-                const JumpTable& table, player::PlayerServices& player) {
+                const JumpTable& table, ops::PlayerServices& player) {
   std::string listText(list), lineText(line);
   if (list == labelMarker) {
     const auto place = table.findLabel ? table.findLabel(line) : std::nullopt;

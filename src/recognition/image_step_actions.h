@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/step_executors.h"
+#include "ops/step_executors.h"
 
 namespace quillon::recognition {
 
@@ -34,7 +34,7 @@ struct JumpTable {
 // an integer is beyond that list's end. A jump sets the player's jump-taken
 // flag. Returns whether a jump was made.
 bool jumpByRule(std::string_view list, std::string_view line, std::string_view labelMarker,
-                const JumpTable& table, player::PlayerServices& player);
+                const JumpTable& table, ops::PlayerServices& player);
 
 // A decimal integer as the model reads one; `otherwise` for any other text.
 int integerOr(std::string_view text, int otherwise);

@@ -10,7 +10,7 @@ enum class ImageTestResult { Recognised, NotRecognised, TemplateMissing };
 class ImageTest {
  public:
   virtual ~ImageTest() = default;
-  virtual ImageTestResult test(std::string_view imageSpec) = 0;
+  virtual ImageTestResult test(std::string_view imageTarget) = 0;
 };
 
 }  // namespace quillon::recognition

@@ -14,8 +14,8 @@ enum class MatchMethod {
 
 MatchMethod methodOfSelector(int selector);
 
-// The matcher's own method number for a method (the numbering the original
-// library used: 1, 3, 5).
+// The matcher's own method number for a method (OpenCV's C interface numbers
+// them 1, 3, 5).
 int matcherMethodNumber(MatchMethod method);
 
 // The smallest and largest similarity and their first positions in reading

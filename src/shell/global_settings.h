@@ -16,6 +16,8 @@ struct UserSettings {
     std::optional<int> left, top;  // main window; nullopt: centred on the screen
     int width = 391;
     int height = 302;
+    // Stored names are kept as stored. btnOpera: the hidden toolbar toggle
+    // that refreshes the control table at every start of play.
     bool btnOpera = true;
     bool autoPush = false;     // a double-click on the manual recorder's marker also clicks
     bool backup = false;       // keep a ".bak" when saving
@@ -23,12 +25,12 @@ struct UserSettings {
     bool single = false;       // only one running instance
     bool readFile = false;     // load readFileName when started without arguments
     std::string readFileName;  // native path
-    bool debug = false;
-    int his1 = 3;  // entries of the two recent-files menus, 0-10
-    int his2 = 3;
-    bool autoSave = false;  // save before every start of play
-    bool tuneTray = false;  // always start hidden in the notification area
-    bool lefthand = false;
+    bool debug = false;        // follow the running line in the lists while playing
+    int his1 = 3;              // entries of the File menu's recent-files list, 0-10
+    int his2 = 3;              // entries of the notification-area menu's list, 0-10
+    bool autoSave = false;     // save before every start of play
+    bool tuneTray = false;     // always start hidden in the notification area
+    bool lefthand = false;     // play with the left and right buttons swapped
   } form;
 
   struct TrayLauncher {

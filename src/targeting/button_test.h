@@ -9,7 +9,7 @@ namespace quillon::targeting {
 class ButtonTest {
  public:
   virtual ~ButtonTest() = default;
-  virtual bool buttonShown(std::string_view buttonSpec) = 0;
+  virtual bool buttonShown(std::string_view buttonTarget) = 0;
 };
 
 }  // namespace quillon::targeting

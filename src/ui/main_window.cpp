@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "model/kind_tags.h"
+#include "model/kind_table.h"
 #include "player/player.h"
 #include "ui/qt_document_dialogs.h"
 #include "ui/step_list_model.h"
@@ -51,7 +51,7 @@ QFont listFont() {
 
 }  // namespace
 
-TfrmStav::TfrmStav(MainWindowServices services, QWidget* parent)
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent), services_(services), recent_(services.recentFiles) {
   setObjectName(QStringLiteral("frmStav"));
   setFont(windowFont());
@@ -80,18 +80,18 @@ TfrmStav::TfrmStav(MainWindowServices services, QWidget* parent)
 
   clipboardWatch_ = new QTimer(this);
   clipboardWatch_->setInterval(1000);
-  connect(clipboardWatch_, &QTimer::timeout, this, &TfrmStav::onClipboardTick);
+  connect(clipboardWatch_, &QTimer::timeout, this, &MainWindow::onClipboardTick);
   clipboardWatch_->start();
 
   resize(560, 400);
-  setWindowClass(this, "TfrmStav");
+  setWindowClass(this, kMainWindowClass);
   onDocumentReplaced();
   checkClipboard();
 }
 
-TfrmStav::~TfrmStav() = default;
+MainWindow::~MainWindow() = default;
 
-void TfrmStav::setPlayer(player::Player* player) {
+void MainWindow::setPlayer(player::Player* player) {
   player_ = player;
   if (QAction* debug = action("mnuDebag")) {
     debug->setChecked(player_ && player_->options().debugMode);
@@ -99,17 +99,17 @@ void TfrmStav::setPlayer(player::Player* player) {
   refreshCommands();
 }
 
-void TfrmStav::setHooks(MainWindowHooks hooks) {
+void MainWindow::setHooks(MainWindowHooks hooks) {
   hooks_ = std::move(hooks);
   refreshCommands();
 }
 
-void TfrmStav::setRecentFilesShown(int count) {
+void MainWindow::setRecentFilesShown(int count) {
   recentShown_ = std::clamp(count, 0, 10);
   rebuildRecentMenu();
 }
 
-void TfrmStav::createListPanel() {
+void MainWindow::createListPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("pnlList"));
   auto* layout = new QVBoxLayout(panel);
@@ -128,7 +128,7 @@ void TfrmStav::createListPanel() {
     view->setFont(listFont());
     views_[i] = view;
     tabs_->addTab(view, QString());
-    connect(view, &StepListView::selectionChangedByUser, this, &TfrmStav::onSelectionChanged);
+    connect(view, &StepListView::selectionChangedByUser, this, &MainWindow::onSelectionChanged);
     connect(
         view, &StepListView::stepDropped, this,
         [this, view](StepListView* source, int from, StepListView::DropTarget target, bool copy) {
@@ -143,7 +143,7 @@ void TfrmStav::createListPanel() {
   setCentralWidget(panel);
 }
 
-void TfrmStav::createStatusBar() {
+void MainWindow::createStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar"));
   progress_ = new QProgressBar(bar);
@@ -162,39 +162,39 @@ void TfrmStav::createStatusBar() {
   bar->addWidget(statusPanel_, 1);
 }
 
-void TfrmStav::hideInsertCommands(const std::function<bool(std::string_view caption)>& hidden) {
+void MainWindow::hideInsertCommands(const std::function<bool(std::string_view caption)>& hidden) {
   for (const model::KindInfo& kind : model::insertableKinds()) {
     const auto it = insertActions_.find(kind.tag);
     if (it != insertActions_.end() && hidden(kind.caption)) it->second->setVisible(false);
   }
 }
 
-bool TfrmStav::loadAtStartup(const std::string& path) {
+bool MainWindow::loadAtStartup(const std::string& path) {
   return commands_->openPath(path);
 }
 
-StepListView* TfrmStav::listView(ListKind kind) const {
+StepListView* MainWindow::listView(ListKind kind) const {
   return views_[static_cast<std::size_t>(kind)];
 }
 
-QAction* TfrmStav::action(const char* name) const {
+QAction* MainWindow::action(const char* name) const {
   const auto it = actions_.find(name);
   return it == actions_.end() ? nullptr : it->second;
 }
 
-QString TfrmStav::positionPanelText() const {
+QString MainWindow::positionPanelText() const {
   return positionPanel_->text();
 }
 
-QString TfrmStav::statusPanelText() const {
+QString MainWindow::statusPanelText() const {
   return statusPanel_->text();
 }
 
-int TfrmStav::progressPercent() const {
+int MainWindow::progressPercent() const {
   return progress_->value();
 }
 
-void TfrmStav::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (player_ && player_->playing()) player_->stop();
   if (!(closeQuery_ ? closeQuery_() : commands_->confirmDiscard())) {
     event->ignore();
@@ -203,7 +203,7 @@ void TfrmStav::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-bool TfrmStav::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // A step dragged over a tab shows that tab's list, to be dropped there.
   if (watched == tabs_->tabBar() &&
       (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {

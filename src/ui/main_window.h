@@ -1,5 +1,5 @@
 #pragma once
-// The main window `TfrmStav`: the three step lists on their tabs, the
+// The main window `MainWindow`: the three step lists on their tabs, the
 // toolbars and menus, the status bar, the list editing commands and the
 // document commands. The player drives it through PlayerView and reaches the
 // document through DocumentHost.
@@ -51,8 +51,9 @@ struct MainWindowServices {
   RecentFilesStore* recentFiles = nullptr;
 };
 
-// What later parts of the program plug in. A command whose hook is missing
-// stays disabled.
+// Commands the window offers but other parts of the program carry out (the
+// item editor, the recorders, ...). A command whose hook is missing stays
+// disabled.
 struct MainWindowHooks {
   // The item editor on one step: the new line on OK, nullopt on Cancel.
   std::function<std::optional<std::string>(model::ListKind list, int index,
@@ -76,12 +77,18 @@ struct MainWindowHooks {
   std::function<void(bool enabled)> startStopHotKeyEnabled;
 };
 
-class TfrmStav : public QMainWindow, public player::PlayerView, public player::DocumentHost {
+// The class part of the main window's WM_CLASS: steps and a second instance
+// find the running program's window by it.
+inline constexpr char kMainWindowClass[] = "TfrmStav";
+
+// The main window: the three step lists, the document they form, and the
+// player's view.
+class MainWindow : public QMainWindow, public player::PlayerView, public player::DocumentHost {
   Q_OBJECT
 
  public:
-  explicit TfrmStav(MainWindowServices services, QWidget* parent = nullptr);
-  ~TfrmStav() override;
+  explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   void setPlayer(player::Player* player);
   void setHooks(MainWindowHooks hooks);

@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-#include "model/kind_tags.h"
+#include "model/kind_table.h"
 #include "platform/cp932.h"
 #include "player/player.h"
 #include "ui/main_window.h"
@@ -28,8 +28,8 @@ QString text(const char* utf8) {
 
 }  // namespace
 
-QAction* TfrmStav::makeAction(const char* name, const char* caption, const char* toolTip,
-                              const char* statusTip) {
+QAction* MainWindow::makeAction(const char* name, const char* caption, const char* toolTip,
+                                const char* statusTip) {
   auto* a = new QAction(text(caption), this);
   a->setObjectName(QString::fromLatin1(name));
   if (toolTip) a->setToolTip(text(toolTip));
@@ -40,7 +40,7 @@ QAction* TfrmStav::makeAction(const char* name, const char* caption, const char*
   return a;
 }
 
-void TfrmStav::createActions() {
+void MainWindow::createActions() {
   auto on = [this](QAction* a, auto slot) { connect(a, &QAction::triggered, this, slot); };
 
   on(makeAction("btnNew", "新規作成(&N)", "新規作成", "設定ﾌｧｲﾙを新規作成"),
@@ -136,7 +136,7 @@ void TfrmStav::createActions() {
   });
 }
 
-void TfrmStav::createInsertMenu() {
+void MainWindow::createInsertMenu() {
   insertMenu_ = new QMenu(text("特殊機能(&V)..."), this);
   static const std::string keyOnly = cp932::sj("ｷｰOnly");
   for (const model::KindInfo& kind : model::insertableKinds()) {
@@ -148,7 +148,7 @@ void TfrmStav::createInsertMenu() {
   }
 }
 
-void TfrmStav::createRecordMenu() {
+void MainWindow::createRecordMenu() {
   recordMenu_ = new QMenu(text("記録(&R)..."), this);
   QAction* a = recordMenu_->addAction(text("自動/ﾏｳｽ・ｷｰﾎﾞｰﾄﾞ..."));
   a->setObjectName(QStringLiteral("mnuAutoRec"));
@@ -164,7 +164,7 @@ void TfrmStav::createRecordMenu() {
   connect(a, &QAction::triggered, this, [this] { insertStep(cp932::sj("ｷｰOnly")); });
 }
 
-void TfrmStav::createMenus() {
+void MainWindow::createMenus() {
   QMenuBar* bar = menuBar();
   fileMenu_ = bar->addMenu(text("ﾌｧｲﾙ(&F)"));
   fileMenu_->addActions(
@@ -206,7 +206,7 @@ void TfrmStav::createMenus() {
   help->addAction(action("mnuAbout"));
 }
 
-void TfrmStav::createToolbars() {
+void MainWindow::createToolbars() {
   auto makeBar = [this](const char* name, const char* title) {
     auto* bar = new QToolBar(text(title), this);
     bar->setObjectName(QString::fromLatin1(name));
@@ -232,7 +232,7 @@ void TfrmStav::createToolbars() {
   repeatBox_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), repeatBox_));
   repeatBox_->setFixedWidth(64);
-  connect(repeatBox_, &QLineEdit::textEdited, this, &TfrmStav::onRepeatCountEdited);
+  connect(repeatBox_, &QLineEdit::textEdited, this, &MainWindow::onRepeatCountEdited);
   tbRepeat_->addWidget(repeatBox_);
 
   tbMacro_ = makeBar("tbMacro", "ﾏｸﾛ");
@@ -270,7 +270,7 @@ void TfrmStav::createToolbars() {
   }
 }
 
-void TfrmStav::popupFromMacroBar(QMenu* menu, QPoint docked, QPoint side, QPoint floating) {
+void MainWindow::popupFromMacroBar(QMenu* menu, QPoint docked, QPoint side, QPoint floating) {
   QPoint offset = docked;
   if (tbMacro_->isFloating()) {
     offset = floating;
@@ -280,7 +280,7 @@ void TfrmStav::popupFromMacroBar(QMenu* menu, QPoint docked, QPoint side, QPoint
   menu->popup(tbMacro_->mapToGlobal(offset));
 }
 
-void TfrmStav::showContextMenu(StepListView* view, const QPoint& pos) {
+void MainWindow::showContextMenu(StepListView* view, const QPoint& pos) {
   refreshCommands();
   QMenu menu(this);
   menu.addActions({action("btnUndo"), action("btnCut"), action("btnCopy"), action("btnPaste"),
@@ -297,7 +297,7 @@ void TfrmStav::showContextMenu(StepListView* view, const QPoint& pos) {
   menu.exec(view->viewport()->mapToGlobal(pos));
 }
 
-void TfrmStav::rebuildRecentMenu() {
+void MainWindow::rebuildRecentMenu() {
   for (QAction* a : recentActions_) delete a;
   recentActions_.clear();
   int number = 1;

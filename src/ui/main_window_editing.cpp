@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <exception>
 
-#include "model/kind_tags.h"
+#include "model/kind_table.h"
 #include "model/step_clipboard.h"
 #include "platform/cp932.h"
 #include "ui/main_window.h"
@@ -29,19 +29,19 @@ QLineEdit* focusedBox(QLineEdit* comment, QLineEdit* repeat) {
 
 }  // namespace
 
-StepListView* TfrmStav::activeView() const {
+StepListView* MainWindow::activeView() const {
   return views_[tabs_->currentIndex()];
 }
 
-StepListModel* TfrmStav::activeModel() const {
+StepListModel* MainWindow::activeModel() const {
   return models_[tabs_->currentIndex()];
 }
 
-void TfrmStav::takeSnapshot() {
+void MainWindow::takeSnapshot() {
   undo_ = UndoSnapshot::of(document_);
 }
 
-void TfrmStav::refreshList(ListKind kind, const std::vector<int>& rows) {
+void MainWindow::refreshList(ListKind kind, const std::vector<int>& rows) {
   const auto i = static_cast<std::size_t>(kind);
   models_[i]->reset();
   views_[i]->selectRows(rows, rows.empty() ? -1 : rows.back());
@@ -49,13 +49,13 @@ void TfrmStav::refreshList(ListKind kind, const std::vector<int>& rows) {
   onSelectionChanged();
 }
 
-void TfrmStav::changed() {
+void MainWindow::changed() {
   document_.modified = true;
   refreshTabCaptions();
   refreshCommands();
 }
 
-void TfrmStav::insertStep(std::string_view kindTag) {
+void MainWindow::insertStep(std::string_view kindTag) {
   if (playing_) return;
   const ListKind kind = activeList();
   std::string line;
@@ -75,14 +75,14 @@ void TfrmStav::insertStep(std::string_view kindTag) {
   changed();
 }
 
-void TfrmStav::editSelected() {
+void MainWindow::editSelected() {
   if (focusedBox(commentBox_, repeatBox_)) return;
   const std::vector<int> rows = activeView()->selectedRows();
   if (rows.size() != 1) return;
   editStepAt(activeList(), rows.front());
 }
 
-void TfrmStav::editStepAt(ListKind kind, int index) {
+void MainWindow::editStepAt(ListKind kind, int index) {
   if (!hooks_.editStep || playing_) return;
   std::vector<std::string>& list = document_.list(kind);
   if (index < 0 || index >= static_cast<int>(list.size())) return;
@@ -99,7 +99,7 @@ void TfrmStav::editStepAt(ListKind kind, int index) {
   changed();
 }
 
-void TfrmStav::cut() {
+void MainWindow::cut() {
   if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
     box->cut();
     return;
@@ -113,7 +113,7 @@ void TfrmStav::cut() {
   changed();
 }
 
-void TfrmStav::copy() {
+void MainWindow::copy() {
   if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
     box->copy();
     return;
@@ -124,7 +124,7 @@ void TfrmStav::copy() {
   checkClipboard();
 }
 
-void TfrmStav::paste() {
+void MainWindow::paste() {
   if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
     box->paste();
     return;
@@ -141,7 +141,7 @@ void TfrmStav::paste() {
   changed();
 }
 
-void TfrmStav::deleteSelected() {
+void MainWindow::deleteSelected() {
   if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
     box->del();
     return;
@@ -154,7 +154,7 @@ void TfrmStav::deleteSelected() {
   changed();
 }
 
-void TfrmStav::selectAll() {
+void MainWindow::selectAll() {
   if (playing_ || activeModel()->rowCount() == 0) return;
   std::vector<int> rows(static_cast<std::size_t>(activeModel()->rowCount()));
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
@@ -162,7 +162,7 @@ void TfrmStav::selectAll() {
   onSelectionChanged();
 }
 
-void TfrmStav::undo() {
+void MainWindow::undo() {
   if (QLineEdit* box = focusedBox(commentBox_, repeatBox_)) {
     box->undo();
     return;
@@ -176,7 +176,7 @@ void TfrmStav::undo() {
   refreshTabCaptions();
 }
 
-void TfrmStav::toggleCommentOut() {
+void MainWindow::toggleCommentOut() {
   if (playing_) return;
   const ListKind kind = activeList();
   const std::vector<int> rows = activeView()->selectedRows();
@@ -188,7 +188,7 @@ void TfrmStav::toggleCommentOut() {
   changed();
 }
 
-void TfrmStav::applyComment() {
+void MainWindow::applyComment() {
   if (playing_) return;
   const ListKind kind = activeList();
   const std::vector<int> rows = activeView()->selectedRows();
@@ -199,8 +199,8 @@ void TfrmStav::applyComment() {
   changed();
 }
 
-void TfrmStav::onStepDropped(StepListView* target, StepListView* source, int from, int targetRow,
-                             bool below, bool copy) {
+void MainWindow::onStepDropped(StepListView* target, StepListView* source, int from, int targetRow,
+                               bool below, bool copy) {
   if (playing_) return;
   // Inside a list only a single selected step is dragged.
   if (source == target && source->selectedRows().size() != 1) return;
@@ -223,7 +223,7 @@ void TfrmStav::onStepDropped(StepListView* target, StepListView* source, int fro
   changed();
 }
 
-void TfrmStav::onRepeatCountEdited(const QString& text) {
+void MainWindow::onRepeatCountEdited(const QString& text) {
   document_.repeatCount = text.toStdString();
   changed();
 }

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "model/kind_tags.h"
+#include "model/kind_table.h"
 #include "model/step_clipboard.h"
 #include "platform/cp932.h"
 #include "player/player.h"
@@ -43,7 +43,7 @@ bool neverOffered(std::string_view tag) {
 
 }  // namespace
 
-void TfrmStav::refreshCommands() {
+void MainWindow::refreshCommands() {
   if (!tabs_ || actions_.empty()) return;
   const bool idle = !playing_;
   const std::vector<int> rows = activeView()->selectedRows();
@@ -96,7 +96,7 @@ void TfrmStav::refreshCommands() {
   repeatBox_->setEnabled(idle && repeatTab);
 }
 
-void TfrmStav::refreshTabCaptions() {
+void MainWindow::refreshTabCaptions() {
   for (int i = 0; i < 3; ++i) {
     QString caption = QString::fromUtf8(kTabCaptions[i]);
     if (models_[static_cast<std::size_t>(i)]->rowCount() > 0) caption += QStringLiteral(" *");
@@ -104,7 +104,7 @@ void TfrmStav::refreshTabCaptions() {
   }
 }
 
-void TfrmStav::onSelectionChanged() {
+void MainWindow::onSelectionChanged() {
   refreshCommands();
   const std::vector<int> rows = activeView()->selectedRows();
   const int tab = tabs_->currentIndex();
@@ -119,11 +119,11 @@ void TfrmStav::onSelectionChanged() {
   }
 }
 
-void TfrmStav::onTabChanged() {
+void MainWindow::onTabChanged() {
   onSelectionChanged();
 }
 
-void TfrmStav::onDocumentReplaced() {
+void MainWindow::onDocumentReplaced() {
   // The undo copy belongs to the lists it was taken from, not to this document.
   undo_.reset();
   for (std::size_t i = 0; i < models_.size(); ++i) {
@@ -138,7 +138,7 @@ void TfrmStav::onDocumentReplaced() {
   refreshCommands();
 }
 
-void TfrmStav::showDocumentCaption() {
+void MainWindow::showDocumentCaption() {
   static const std::string untitled = cp932::sj("無題");
   static const std::string suffix = " - Quillon Tessaly";
   const std::string name =
@@ -154,14 +154,14 @@ void TfrmStav::showDocumentCaption() {
   emit documentPathChanged();
 }
 
-void TfrmStav::checkClipboard() {
+void MainWindow::checkClipboard() {
   const std::optional<std::string> text = services_.clipboard.text();
   clipboardHasText_ = text && !text->empty();
   pasteAvailable_ = text && model::isStepClipboardText(*text);
   refreshCommands();
 }
 
-void TfrmStav::onClipboardTick() {
+void MainWindow::onClipboardTick() {
   if (!isVisible() || playing_) return;
   checkClipboard();
   refreshTabCaptions();
@@ -169,54 +169,54 @@ void TfrmStav::onClipboardTick() {
 
 // ---- DocumentHost ----
 
-bool TfrmStav::save() {
+bool MainWindow::save() {
   return commands_->save();
 }
 
-bool TfrmStav::openByPath(const std::string& path) {
+bool MainWindow::openByPath(const std::string& path) {
   return commands_->openByPath(path);
 }
 
-void TfrmStav::newDocument() {
+void MainWindow::newDocument() {
   commands_->newDocument();
 }
 
 // ---- PlayerView ----
 
-void TfrmStav::setApplicationTitle(const std::string& title) {
+void MainWindow::setApplicationTitle(const std::string& title) {
   applicationTitle_ = title;
   setWindowIconText(fromCp932(title));
   if (hooks_.applicationTitleChanged) hooks_.applicationTitleChanged(title);
 }
 
-void TfrmStav::setTrayTip(const std::string& tip) {
+void MainWindow::setTrayTip(const std::string& tip) {
   if (hooks_.trayTipChanged) hooks_.trayTipChanged(tip);
 }
 
-void TfrmStav::setTrayIcon(player::TrayIcon icon) {
+void MainWindow::setTrayIcon(player::TrayIcon icon) {
   if (hooks_.trayIconChanged) hooks_.trayIconChanged(icon);
 }
 
-void TfrmStav::setApplicationIconOn(bool on) {
+void MainWindow::setApplicationIconOn(bool on) {
   setWindowIcon(applicationIcon(on));
 }
 
-void TfrmStav::setCaption(const std::string& caption) {
+void MainWindow::setCaption(const std::string& caption) {
   caption_ = caption;
   setWindowTitle(fromCp932(caption));
 }
 
-void TfrmStav::setStatusPanel(int index, const std::string& text) {
+void MainWindow::setStatusPanel(int index, const std::string& text) {
   if (index == 1) positionPanel_->setText(fromCp932(text));
   if (index == 2) statusPanel_->setText(fromCp932(text));
 }
 
-void TfrmStav::setProgress(int position, int maximum) {
+void MainWindow::setProgress(int position, int maximum) {
   const long long percent = maximum > 0 ? static_cast<long long>(position) * 100 / maximum : 0;
   progress_->setValue(static_cast<int>(std::clamp<long long>(percent, 0, 100)));
 }
 
-void TfrmStav::selectLine(ListKind list, int index) {
+void MainWindow::selectLine(ListKind list, int index) {
   for (StepListView* view : views_) view->clearSelection();
   tabs_->setCurrentIndex(static_cast<int>(list));
   StepListView* view = listView(list);
@@ -224,36 +224,36 @@ void TfrmStav::selectLine(ListKind list, int index) {
   view->scrollTo(view->model()->index(index, 0));
 }
 
-ListKind TfrmStav::activeList() const {
+ListKind MainWindow::activeList() const {
   return static_cast<ListKind>(tabs_->currentIndex());
 }
 
-int TfrmStav::singleSelectedLine() const {
+int MainWindow::singleSelectedLine() const {
   const std::vector<int> rows = activeView()->selectedRows();
   return rows.size() == 1 ? rows.front() : -1;
 }
 
-void TfrmStav::enterPlayingState() {
+void MainWindow::enterPlayingState() {
   playing_ = true;
   // Start may have changed the count (a count of 0, the count prompt).
   repeatBox_->setText(QString::fromStdString(document_.repeatCount));
   refreshCommands();
 }
 
-void TfrmStav::enterIdleState() {
+void MainWindow::enterIdleState() {
   playing_ = false;
   checkClipboard();
   onSelectionChanged();
 }
 
-void TfrmStav::setPlayControls(bool startEnabled, bool stopEnabled, bool pauseEnabled) {
+void MainWindow::setPlayControls(bool startEnabled, bool stopEnabled, bool pauseEnabled) {
   startEnabled_ = startEnabled;
   stopEnabled_ = stopEnabled;
   pauseEnabled_ = pauseEnabled;
   refreshCommands();
 }
 
-void TfrmStav::setPauseShowsResume(bool resume) {
+void MainWindow::setPauseShowsResume(bool resume) {
   QAction* pause = action("btnPause");
   pause->setText(QString::fromUtf8(resume ? "再開(&P)" : "ﾎﾟｰｽﾞ(&P)"));
   pause->setToolTip(QString::fromUtf8(resume ? "再開" : "ﾎﾟｰｽﾞ"));
@@ -261,29 +261,29 @@ void TfrmStav::setPauseShowsResume(bool resume) {
   pause->setIcon(toolbarIcon(resume ? "btnResume" : "btnPause"));
 }
 
-void TfrmStav::minimiseMainWindow() {
+void MainWindow::minimiseMainWindow() {
   showMinimized();
 }
 
-void TfrmStav::restoreMainWindow() {
+void MainWindow::restoreMainWindow() {
   if (isMinimized()) showNormal();
 }
 
-void TfrmStav::bringMainWindowToFront() {
+void MainWindow::bringMainWindowToFront() {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
 }
 
-void TfrmStav::closeMainWindow() {
+void MainWindow::closeMainWindow() {
   close();
 }
 
-void TfrmStav::hideManualRecorder() {
+void MainWindow::hideManualRecorder() {
   if (hooks_.hideManualRecorder) hooks_.hideManualRecorder();
 }
 
-void TfrmStav::setStartStopHotKeyEnabled(bool enabled) {
+void MainWindow::setStartStopHotKeyEnabled(bool enabled) {
   if (hooks_.startStopHotKeyEnabled) hooks_.startStopHotKeyEnabled(enabled);
 }
 

@@ -3,9 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
-// Xlib after Qt: it defines None, Bool and Status as macros.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+
+#include "platform/x11/x11_window_class.h"
 
 namespace quillon::ui {
 
@@ -15,10 +14,7 @@ void setWindowClass(QWidget* window, const char* className) {
   const WId id = window->winId();
   QByteArray instance = QCoreApplication::applicationName().toUtf8();
   if (instance.isEmpty()) instance = "stavo";
-  QByteArray klass(className);
-  XClassHint hint{instance.data(), klass.data()};
-  XSetClassHint(x11->display(), static_cast<Window>(id), &hint);
-  XFlush(x11->display());
+  platform::x11::setWindowClass(x11->display(), id, instance.constData(), className);
 }
 
 }  // namespace quillon::ui

@@ -37,8 +37,8 @@ void WindowShellHost::applySettings(const shell::GlobalSettings& settings) {
   window_.setRecentFilesShown(form.his1);
   window_.documentCommands().setMakeBackups(form.backup);
   window_.setMacroFolder(settings.machine.dirStv);
-  // The stored size is the original's, which fits its smaller fonts; never
-  // shrink below the size at which nothing is clipped.
+  // A size stored under a smaller font would clip the lists and toolbars;
+  // never shrink below the size at which nothing is clipped.
   window_.resize(std::max(form.width, window_.width()), std::max(form.height, window_.height()));
   if (form.left && form.top) window_.move(*form.left, *form.top);
 }

@@ -12,7 +12,7 @@ namespace quillon::ui {
 
 class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
  public:
-  WindowShellHost(TfrmStav& window, platform::Registry& registry)
+  WindowShellHost(MainWindow& window, platform::Registry& registry)
       : window_(window), registry_(registry) {}
 
   // What start-up found, for the player and the close query.
@@ -50,7 +50,7 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   void releaseBrowser(bool) override {}
 
  private:
-  TfrmStav& window_;
+  MainWindow& window_;
   platform::Registry& registry_;
   shell::StartupFolders folders_;
   shell::GlobalSettings settings_;

@@ -4,17 +4,11 @@
 // The core's headers before Xlib's (e2e_support.h): Xlib defines None as a
 // macro.
 #include "model/operation_line.h"
-#include "ops/executor_registry.h"
-#include "ops/key_string_sender.h"
-#include "ops/mouse_executor.h"
-#include "ops/placeholders.h"
-#include "ops/substitution.h"
-#include "ops/text_paste.h"
-#include "ops/variable_table.h"
 #include "platform/cp932.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_files.h"
-#include "player/player.h"
+#include "platform/sim/sim_registry.h"
+#include "player/player_assembly.h"
 #include "player/player_fixture.h"
 // Last: these bring in Xlib.
 #include "e2e/e2e_support.h"
@@ -40,17 +34,16 @@ class PlayerStopTest : public DesktopTest {
     documents.doc.settings.stepInterval = 0;
     settings().moveClickInterval = 0;
     settings().mouseInterval = 0;
-    keys.emplace(*input, desk.clock, desk.clipboard, desk.system, settings());
-    mouse.emplace(*input, *screen, desk.clock, settings());
-    paste.emplace(desk.clipboard, *keys, desk.clock, settings());
-    registry.emplace(*mouse, *paste, &substituter);
-    player = std::make_unique<player::Player>(
-        player::PlayerDeps{desk.clock, desk.clipboard, files, desk.system, desk.prompter, *input,
-                           *keys, *registry, documents, view, log, variables, substituter, *windows,
-                           *screen, desk.dialUp, buttons, images});
+    parts = std::make_unique<player::PlayerAssembly>(
+        player::PlayerBackends{
+            files, desk.system, desk.clipboard, desk.clock, *input, *windows, *screen,
+            player::LogSettings{"/data/Log/", "/results/", "qnresult.csv", "/data/Log/"}, registry},
+        player::PlayerHost{view, documents, desk.prompter});
+    player = &parts->player();
   }
   void TearDown() override {
-    player.reset();
+    player = nullptr;
+    parts.reset();
     DesktopTest::TearDown();
   }
 
@@ -58,24 +51,14 @@ class PlayerStopTest : public DesktopTest {
 
   platform::sim::SimDesktop desk;  // the clock, clipboard and system; the rest is real
   platform::sim::SimFiles files;
+  platform::sim::SimRegistry registry;
   player::testing::RecordingView view;
   player::testing::FakeDocuments documents;
-  player::testing::NoButtons buttons;
-  player::testing::NoImages images;
-  ops::VariableTable variables;
-  ops::Placeholders placeholders{desk.system, "/macros/drag.stv"};
-  ops::Substituter substituter{variables, desk.clipboard, placeholders};
-  player::RunLog log{files, desk.clock,
-                     player::LogSettings{"/data/Log/", "/results/", "qnresult.csv", "/data/Log/"},
-                     desk.clock.localNow()};
   std::unique_ptr<platform::X11Input> input;
   std::unique_ptr<platform::X11Screen> screen;
   std::unique_ptr<platform::X11Windows> windows;
-  std::optional<ops::KeyStringSender> keys;
-  std::optional<ops::MouseExecutor> mouse;
-  std::optional<ops::TextPaste> paste;
-  std::optional<ops::ExecutorRegistry> registry;
-  std::unique_ptr<player::Player> player;
+  std::unique_ptr<player::PlayerAssembly> parts;
+  player::Player* player = nullptr;
 };
 
 TEST_F(PlayerStopTest, StopInTheMiddleOfADragLeavesNothingDown) {

@@ -15,7 +15,6 @@ namespace {
 
 using cp932::sj;
 using model::ListKind;
-using player::StepOutcome;
 using testing::StepRig;
 
 class DataFileStepsTest : public ::testing::Test {

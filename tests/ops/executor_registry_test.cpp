@@ -17,8 +17,6 @@ namespace quillon::ops {
 namespace {
 
 using platform::MouseButton;
-using player::StepContext;
-using player::StepOutcome;
 using Kind = platform::sim::SimInput::Kind;
 
 // Turns the comma placeholder back into a comma, as the full expansion does.

@@ -23,7 +23,7 @@
 namespace quillon::ops::testing {
 
 // What the steps asked of the player: counts, and the calls in order.
-class RecordingPlayer : public player::PlayerServices {
+class RecordingPlayer : public ops::PlayerServices {
  public:
   void jump(const std::string&) override { calls.push_back("jump"); }
   void setJumpTaken() override {}
@@ -70,18 +70,18 @@ struct StepRig {
   StepRig() { settings.pasteMethod = 1; }  // Ctrl+V
 
   // Runs one step: `tag` in UTF-8, `parameter` already CP932.
-  player::StepOutcome run(const char* tag, const std::string& parameter,
-                          model::ListKind list = model::ListKind::Begin, int pass = 0,
-                          bool stepPlay = false) {
+  ops::StepOutcome run(const char* tag, const std::string& parameter,
+                       model::ListKind list = model::ListKind::Begin, int pass = 0,
+                       bool stepPlay = false) {
     step.kindTag = cp932::sj(tag);
     step.parameter = parameter;
-    player::StepContext context{step, list, pass, stepPlay, player};
+    ops::StepContext context{step, list, pass, stepPlay, player};
     return registry.execute(step.kindTag, context);
   }
   // As `run`, with the player's pass applied to the parameter first.
-  player::StepOutcome runPassed(const char* tag, const std::string& parameter,
-                                model::ListKind list = model::ListKind::Begin, int pass = 0,
-                                bool stepPlay = false) {
+  ops::StepOutcome runPassed(const char* tag, const std::string& parameter,
+                             model::ListKind list = model::ListKind::Begin, int pass = 0,
+                             bool stepPlay = false) {
     const std::string passed =
         substituter.playerPass(parameter, Substituter::Column::Parameter, cp932::sj(tag), '0');
     return run(tag, passed, list, pass, stepPlay);

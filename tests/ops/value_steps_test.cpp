@@ -23,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using cp932::sj;
 using model::ListKind;
-using player::StepOutcome;
 
 // The value steps wired as in the program, run through the registry with the
 // player's pass applied to the parameter first.

@@ -30,7 +30,7 @@ class DataFilePlayerTest : public PlayerTest {
     settings().pasteMethod = 1;
     ops::registerDataFileSteps(registry, dataSteps);
     ops::registerFileSteps(registry, fileServices);
-    executors.onExecute = [this](std::string_view tag, StepContext& context) {
+    executors.onExecute = [this](std::string_view tag, ops::StepContext& context) {
       return registry.execute(tag, context);
     };
     // The End list leaves a mark that it ran.

@@ -103,7 +103,7 @@ class RecordingView : public PlayerView {
 
 // Every executed step, with the time it ran at; `onExecute` may act like the
 // real executor (move the player, stop it) and choose the outcome.
-class RecordingExecutors : public StepExecutors {
+class RecordingExecutors : public ops::StepExecutors {
  public:
   struct Call {
     std::string tag;
@@ -116,16 +116,16 @@ class RecordingExecutors : public StepExecutors {
     Milliseconds at;
   };
   explicit RecordingExecutors(platform::Timers& clock) : clock_(clock) {}
-  StepOutcome execute(std::string_view kindTag, StepContext& context) override {
+  ops::StepOutcome execute(std::string_view kindTag, ops::StepContext& context) override {
     calls.push_back({std::string(kindTag), context.list, context.pass, context.stepPlay,
                      context.toMouseExecutor, context.step.x, context.step.y,
                      context.step.parameter, clock_.monotonicNow()});
-    return onExecute ? onExecute(kindTag, context) : StepOutcome::Continue;
+    return onExecute ? onExecute(kindTag, context) : ops::StepOutcome::Continue;
   }
   void releaseAtEndOfPlay() override { ++releases; }
 
   std::vector<Call> calls;
-  std::function<StepOutcome(std::string_view, StepContext&)> onExecute;
+  std::function<ops::StepOutcome(std::string_view, ops::StepContext&)> onExecute;
   int releases = 0;
 
  private:

@@ -13,7 +13,7 @@ class ValueStepsPlayerTest : public PlayerTest {
  protected:
   ValueStepsPlayerTest() {
     ops::registerValueSteps(registry, steps);
-    executors.onExecute = [this](std::string_view tag, StepContext& context) {
+    executors.onExecute = [this](std::string_view tag, ops::StepContext& context) {
       return registry.execute(tag, context);
     };
   }

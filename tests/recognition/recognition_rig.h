@@ -26,7 +26,7 @@
 
 namespace quillon::recognition::testing {
 
-class JumpRecorder : public player::PlayerServices {
+class JumpRecorder : public ops::PlayerServices {
  public:
   void jump(const std::string& parameter) override { jumps.push_back(parameter); }
   void setJumpTaken() override { ++jumpTaken; }
@@ -62,7 +62,7 @@ struct RecognitionRig {
     step.parameter = cp932::sj(parameter);
     step.x = x;
     step.y = y;
-    player::StepContext context{step, model::ListKind::Repeat, 0, false, player};
+    ops::StepContext context{step, model::ListKind::Repeat, 0, false, player};
     registry.execute(step.kindTag, context);
   }
   // Stores `image` as a PNG file at `path`.

@@ -4,8 +4,8 @@
 
 #include "platform/ini_document.h"
 #include "platform/sim/sim_files.h"
+#include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_windows.h"
-#include "shell/memory_registry.h"
 #include "shell/recording_host.h"
 
 namespace quillon::shell {
@@ -22,7 +22,7 @@ class Closing : public ::testing::Test {
 
   platform::sim::SimFiles files;
   platform::sim::SimWindows windows;
-  testing::MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   testing::RecordingHost host{files};
 };
 

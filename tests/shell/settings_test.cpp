@@ -4,21 +4,21 @@
 #include "platform/ini_document.h"
 #include "platform/profile.h"
 #include "platform/sim/sim_files.h"
+#include "platform/sim/sim_registry.h"
 #include "shell/global_settings.h"
 #include "shell/history_registry.h"
-#include "shell/memory_registry.h"
 #include "shell/registry_settings.h"
 #include "shell/settings_file.h"
 
 namespace quillon::shell {
 namespace {
 
-using testing::MemoryRegistry;
+using platform::sim::SimRegistry;
 
 const std::string kForm = "Software\\Quillon Tessaly\\Form";
 
 TEST(UserSettings, EmptyRegistryGivesTheDefaultOfEveryValue) {
-  MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   const UserSettings s = readUserSettings(registry);
   EXPECT_EQ(s.form.left, std::nullopt);
   EXPECT_EQ(s.form.top, std::nullopt);
@@ -43,7 +43,7 @@ TEST(UserSettings, EmptyRegistryGivesTheDefaultOfEveryValue) {
 }
 
 TEST(UserSettings, MalformedValuesGiveDefaultsAndGoodOnesAreTaken) {
-  MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   registry.setString(kForm, "left", "-40");  // names match without regard to case
   registry.setString(kForm, "Top", "abc");
   registry.setString(kForm, "Width", "0");  // a window without width is no window
@@ -86,7 +86,7 @@ TEST(UserSettings, CloseWritesInItsOrderAsStringsAndReadsBack) {
   settings.user.shortcutKeys[3] = "Shift+F2";
   settings.machine.dirStv = "/home/u/quillon/";
   settings.machine.dirQuillon = "/srv/results/";
-  MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   EXPECT_EQ(writeUserSettings(registry, settings), std::nullopt);
   EXPECT_EQ(writeShortcutKeys(registry, settings.user), std::nullopt);
 
@@ -146,7 +146,7 @@ TEST(UserSettings, CloseWritesInItsOrderAsStringsAndReadsBack) {
 }
 
 TEST(UserSettings, WriteFailureIsReported) {
-  MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   registry.failWrites = true;
   EXPECT_NE(writeUserSettings(registry, GlobalSettings{}), std::nullopt);
 }
@@ -204,7 +204,7 @@ TEST_F(SettingsFile, WritesKeysInOrderKeepingOtherLines) {
 }
 
 TEST(RecentFiles, RoundTripAndShrinkingDropsStaleEntries) {
-  MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   writeRecentFiles(registry, {"/a/一.stv", "/b/two.stv", "/c/three.stv"});
   EXPECT_EQ(readRecentFiles(registry),
             (std::vector<std::string>{"/a/一.stv", "/b/two.stv", "/c/three.stv"}));

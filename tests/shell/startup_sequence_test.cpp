@@ -9,8 +9,8 @@
 #include "ops/substitution.h"
 #include "platform/sim/sim_clipboard.h"
 #include "platform/sim/sim_files.h"
+#include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_system.h"
-#include "shell/memory_registry.h"
 #include "shell/recording_host.h"
 
 namespace quillon::shell {
@@ -48,7 +48,7 @@ class Startup : public ::testing::Test {
   platform::sim::SimFiles files;
   platform::sim::SimSystem system;
   platform::sim::SimClipboard clipboard;
-  testing::MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   ops::VariableTable variables;
   ops::Placeholders placeholders{system};
   ops::Substituter substituter{variables, clipboard, placeholders};

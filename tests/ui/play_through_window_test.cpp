@@ -13,10 +13,10 @@
 #include "platform/posix/posix_system.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_timers.h"
+#include "platform/sim/sim_registry.h"
+#include "platform/x11/x11_desktop.h"
 #include "player/player.h"
-#include "shell/memory_registry.h"
-#include "ui/player_assembly.h"
-#include "ui/x11_desktop.h"
+#include "ui/window_player.h"
 #include "ui_support.h"
 // Xlib after Qt: it defines None, Bool and Status as macros.
 #include <X11/Xlib.h>
@@ -34,7 +34,7 @@ class PlayThroughWindow : public ::testing::Test {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
       GTEST_SKIP() << "needs the desktop of tests/e2e/with-desktop";
     }
-    desktop = X11Desktop::open();
+    desktop = platform::X11Desktop::open();
     ASSERT_NE(desktop, nullptr);
     folder = fs::temp_directory_path() / ("quillon-ui-" + std::to_string(getpid()));
     fs::create_directories(folder / "Log");
@@ -43,10 +43,10 @@ class PlayThroughWindow : public ::testing::Test {
     if (!folder.empty()) fs::remove_all(folder);
   }
 
-  std::unique_ptr<X11Desktop> desktop;
+  std::unique_ptr<platform::X11Desktop> desktop;
   fs::path folder;
   platform::PosixFiles files;
-  shell::testing::MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   platform::PosixSystem system;
   platform::QtClipboard clipboard;
   platform::QtTimers timers;
@@ -72,12 +72,12 @@ TEST_F(PlayThroughWindow, StartPlaysTheMacroAndTheWindowReturnsToIdle) {
   const std::string path = (folder / "tiny.stv").string();
   std::ofstream(path, std::ios::binary) << model::writeMacro(macro);
 
-  TfrmStav window({files, system, clipboard});
+  MainWindow window({files, system, clipboard});
   player::LogSettings log;
   log.logFolder = (folder / "Log").string() + "/";
   log.resultFolder = folder.string() + "/";
-  PlayerAssembly parts(window, {files, system, clipboard, timers, desktop->input(),
-                                desktop->windows(), desktop->screen(), log, registry});
+  WindowPlayer parts(window, {files, system, clipboard, timers, desktop->input(),
+                              desktop->windows(), desktop->screen(), log, registry});
   std::vector<std::string> titles;
   MainWindowHooks hooks;
   hooks.applicationTitleChanged = [&](const std::string& title) { titles.push_back(title); };

@@ -82,7 +82,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApplication();
-    window = std::make_unique<TfrmStav>(MainWindowServices{files, system, clipboard, &dialogs});
+    window = std::make_unique<MainWindow>(MainWindowServices{files, system, clipboard, &dialogs});
     MainWindowHooks hooks;
     hooks.editStep = [this](ListKind list, int index, const std::string&) {
       edits.push_back({list, index});
@@ -124,7 +124,7 @@ class WindowTest : public ::testing::Test {
   platform::sim::SimSystem system;
   platform::sim::SimClipboard clipboard;
   ScriptedDialogs dialogs;
-  std::unique_ptr<TfrmStav> window;
+  std::unique_ptr<MainWindow> window;
   struct Edit {
     ListKind list;
     int index;

@@ -6,15 +6,15 @@
 #include <QMenu>
 #include <map>
 
+#include "platform/sim/sim_registry.h"
 #include "shell/interface_settings.h"
-#include "shell/memory_registry.h"
 #include "ui_support.h"
 
 namespace quillon::ui::testing {
 namespace {
 
 TEST_F(WindowTest, ForcedFlagsReachEveryLoadAndStartUpLoadsShowNothing) {
-  shell::testing::MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   WindowShellHost host(*window, registry);
   host.setLoadForces({true, true});
   model::MacroDocument macro;
@@ -40,7 +40,7 @@ TEST_F(WindowTest, ForcedFlagsReachEveryLoadAndStartUpLoadsShowNothing) {
 }
 
 TEST_F(WindowTest, TheInterfaceFileHidesInsertCommands) {
-  shell::testing::MemoryRegistry registry;
+  platform::sim::SimRegistry registry;
   WindowShellHost host(*window, registry);
   host.applyInterface(shell::interfaceSettingsFrom(sj("ﾚｼﾞｽﾄﾘ,Excel"), ""));
   std::map<QString, bool> visible;

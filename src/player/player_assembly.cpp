@@ -1,0 +1,114 @@
+#include "player/player_assembly.h"
+
+#include "platform/cp932.h"
+#include "player/flow_control.h"
+#include "recognition/capture_step.h"
+#include "targeting/window_finder_steps.h"
+
+namespace quillon::player {
+
+// What the conditions may look at but this program cannot tell yet: no dial-up
+// connection, no button shown.
+class PlayerAssembly::Unavailable : public platform::DialUp, public targeting::ButtonTest {
+ public:
+  std::optional<bool> firstConnectionConnected() override { return std::nullopt; }
+  bool buttonShown(std::string_view) override { return false; }
+};
+
+PlayerAssembly::PlayerAssembly(PlayerBackends backends, PlayerHost host,
+                               ops::VariableTable* variables, PlayerStandIns standIns)
+    : b_(backends),
+      host_(host),
+      unavailable_(std::make_unique<Unavailable>()),
+      variables_(variables ? *variables : ownVariables_),
+      placeholders_(b_.system, host.documents.document().path),
+      substituter_(variables_, b_.clipboard, placeholders_),
+      keys_(b_.input, b_.timers, b_.clipboard, b_.system, host.documents.document().settings),
+      mouse_(b_.input, b_.screen, b_.timers, host.documents.document().settings,
+             ops::MouseOptions{[this] { return player_ && player_->leftHandedRun(); }, 500, {}}),
+      paste_(b_.clipboard, keys_, b_.timers, host.documents.document().settings),
+      registry_(mouse_, paste_, &substituter_),
+      capture_(recognition::CaptureServices{b_.screen, b_.windows, b_.files, b_.timers, nullptr,
+                                            &substituter_}),
+      finder_(b_.windows, b_.timers, &substituter_),
+      log_(b_.files, b_.timers, b_.log, b_.timers.localNow()) {
+  registerExecutors();
+  player_ = std::make_unique<Player>(PlayerDeps{
+      b_.timers, b_.clipboard, b_.files, b_.system, host_.prompter, b_.input,
+      standIns.keys ? *standIns.keys : keys_, standIns.executors ? *standIns.executors : registry_,
+      host_.documents, host_.view, log_, variables_, substituter_, b_.windows, b_.screen,
+      *unavailable_, *unavailable_, *images_});
+  if (host_.ownWindow) finder_.setOwnWindows({*host_.ownWindow, *host_.ownWindow});
+}
+
+PlayerAssembly::~PlayerAssembly() = default;
+
+// Each executor registers the kinds the kind table gives it.
+void PlayerAssembly::registerExecutors() {
+  model::MacroSettings& settings = host_.documents.document().settings;
+  recognition::registerCaptureStep(registry_, capture_);
+  targeting::registerWindowFinderSteps(registry_, finder_);
+  valueSteps_ = std::make_unique<ops::ValueSteps>(
+      ops::ValueStepServices{b_.clipboard,
+                             b_.files,
+                             b_.timers,
+                             host_.prompter,
+                             variables_,
+                             keys_,
+                             paste_,
+                             settings,
+                             &substituter_,
+                             {},
+                             [this] { host_.view.bringMainWindowToFront(); }});
+  ops::registerValueSteps(registry_, *valueSteps_);
+  sinks_ = std::make_unique<ops::ValueSinks>(b_.clipboard, variables_, keys_, paste_, settings);
+  iniRegistrySteps_ = std::make_unique<ops::IniRegistrySteps>(
+      ops::IniRegistryServices{b_.files, b_.registry, *sinks_, &substituter_});
+  ops::registerIniRegistrySteps(registry_, *iniRegistrySteps_);
+  expressionServices_ = std::make_unique<ops::ExpressionStepServices>(
+      ops::ExpressionStepServices{variables_, *sinks_, &substituter_});
+  ops::registerExpressionStep(registry_, *expressionServices_);
+  fileServices_ = std::make_unique<ops::FileStepServices>(
+      ops::FileStepServices{b_.files, *sinks_, &substituter_});
+  ops::registerFileSteps(registry_, *fileServices_);
+  dataFileSteps_ = std::make_unique<ops::DataFileSteps>(
+      ops::DataFileServices{b_.files, paste_, *sinks_, &substituter_});
+  ops::registerDataFileSteps(registry_, *dataFileSteps_);
+  textProcessing_ = std::make_unique<ops::TextProcessingServices>(
+      ops::TextProcessingServices{b_.clipboard, keys_, b_.timers, nullptr, &substituter_});
+  ops::registerTextProcessing(registry_, *textProcessing_);
+
+  // Image recognition and colour search act with the mouse executor and jump
+  // through the running macro's labels and lists.
+  images_ = std::make_unique<recognition::ImageRecogniser>(recognition::ImageStepServices{
+      b_.screen, b_.windows, b_.files, variables_, &substituter_,
+      recognition::mouseActionOf(mouse_), jumpTable(),
+      [this](const std::string& line) { log_.write(line); }, host_.ownWindow});
+  recognition::registerImageStep(registry_, *images_);
+  colours_ = std::make_unique<recognition::ColourSteps>(
+      recognition::ColourStepServices{b_.screen,
+                                      b_.clipboard,
+                                      variables_,
+                                      &substituter_,
+                                      recognition::mouseActionOf(mouse_),
+                                      jumpTable(),
+                                      {}});
+  recognition::registerColourSteps(registry_, *colours_);
+}
+
+recognition::JumpTable PlayerAssembly::jumpTable() {
+  return recognition::JumpTable{
+      [this](std::string_view name) -> std::optional<recognition::LabelPlace> {
+        if (!player_) return std::nullopt;
+        const Label* label = findLabel(player_->flow().labels(), name);
+        if (!label) return std::nullopt;
+        return recognition::LabelPlace{label->list, label->line};
+      },
+      [this](int list) {
+        if (list < 1 || list > 3) return 0;
+        return static_cast<int>(
+            host_.documents.document().list(static_cast<model::ListKind>(list - 1)).size());
+      }};
+}
+
+}  // namespace quillon::player
