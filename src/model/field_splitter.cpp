@@ -3,13 +3,6 @@
 #include "platform/cp932.h"
 
 namespace quillon::model {
-namespace {
-
-constexpr bool isTrailByte(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
-}  // namespace
 
 TDiv::TDiv(std::string_view text, char separator, int mode, FieldExpander* expander)
     : fields_(std::make_shared<TArrStr>()) {
@@ -20,7 +13,7 @@ TDiv::TDiv(std::string_view text, char separator, int mode, FieldExpander* expan
   // The separators in use (',' and ';') are never the second byte of a
   // double-byte character; for any other separator that could be, the scan
   // steps over whole characters so it never cuts one.
-  const bool separatorCanBeTrail = isTrailByte(static_cast<unsigned char>(separator));
+  const bool separatorCanBeTrail = cp932::isTrailByte(static_cast<unsigned char>(separator));
 
   auto addField = [&](std::string_view field) {
     if (!expander) {
@@ -46,13 +39,7 @@ TDiv::TDiv(std::string_view text, char separator, int mode, FieldExpander* expan
       start = ++i;
       continue;
     }
-    if (separatorCanBeTrail && i + 1 < size &&
-        cp932::isLeadByte(static_cast<unsigned char>(data[i])) &&
-        isTrailByte(static_cast<unsigned char>(data[i + 1]))) {
-      i += 2;
-    } else {
-      ++i;
-    }
+    i += separatorCanBeTrail ? cp932::charLength(text, i) : 1;
   }
 }
 

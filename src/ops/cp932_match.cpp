@@ -9,9 +9,8 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-constexpr bool isTrailByte(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
+using cp932::charLength;
+using cp932::isTrailByte;
 
 constexpr unsigned char foldAscii(unsigned char b) {
   return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
@@ -54,14 +53,6 @@ bool matchesIgnoreCaseAt(std::string_view text, std::size_t pos, std::string_vie
 }
 
 }  // namespace
-
-std::size_t charLength(std::string_view text, std::size_t pos) {
-  if (pos + 1 < text.size() && cp932::isLeadByte(static_cast<unsigned char>(text[pos])) &&
-      isTrailByte(static_cast<unsigned char>(text[pos + 1]))) {
-    return 2;
-  }
-  return 1;
-}
 
 std::size_t find(std::string_view text, std::string_view needle) {
   if (needle.empty()) return npos;

@@ -8,10 +8,6 @@
 // ("ソ" is 0x83 0x5C), so a plain byte search could cut it.
 namespace quillon::ops::cp932_match {
 
-// Byte length of the character at `pos`: 2 for a lead byte followed by a
-// valid trail byte, else 1.
-std::size_t charLength(std::string_view text, std::size_t pos);
-
 // Position of the first exact occurrence of `needle` that starts and ends on
 // character boundaries; npos when none (an empty needle never occurs).
 std::size_t find(std::string_view text, std::string_view needle);

@@ -33,6 +33,11 @@ std::string normaliseCommas(std::string_view text) {
     } else if (text[pos] == ',') {
       out += "{,}";
       ++pos;
+    } else if (cp932::isLeadByte(static_cast<unsigned char>(text[pos])) &&
+               text.substr(pos + 1, 1) == ",") {
+      // A lead byte before a comma is no character and the walk drops it;
+      // kept, it would pair with the "{" written for the comma.
+      ++pos;
     } else {
       std::size_t len = cp932::charLength(text, pos);
       out.append(text.substr(pos, len));

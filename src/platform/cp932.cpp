@@ -65,10 +65,10 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
     auto b = static_cast<unsigned char>(*inPtr);
     if (std::string_view(from) == "UTF-8") {
       skip = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    } else if (isLeadByte(b)) {
-      skip = 2;
+      if (skip > inLeft) skip = inLeft;
+    } else {
+      skip = charLength(std::string_view(inPtr, inLeft), 0);
     }
-    if (skip > inLeft) skip = inLeft;
     inPtr += skip;
     inLeft -= skip;
     out.append(*replacement);
@@ -104,7 +104,10 @@ std::string sj(std::string_view utf8) {
 }
 
 std::size_t charLength(std::string_view text, std::size_t pos) {
-  if (pos + 1 < text.size() && isLeadByte(static_cast<unsigned char>(text[pos]))) return 2;
+  if (pos + 1 < text.size() && isLeadByte(static_cast<unsigned char>(text[pos])) &&
+      isTrailByte(static_cast<unsigned char>(text[pos + 1]))) {
+    return 2;
+  }
   return 1;
 }
 

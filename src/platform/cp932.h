@@ -28,8 +28,15 @@ constexpr bool isLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// Length in bytes of the character that starts at `pos` (1 or 2; 1 for a lead
-// byte at the very end).
+// A byte that can end a double-byte character (0x40-0x7E, 0x80-0xFC).
+constexpr bool isTrailByte(unsigned char b) {
+  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// Length in bytes of the character that starts at `pos`: 2 for a lead byte
+// followed by a trail byte, else 1. A lead byte before anything else (a comma,
+// a control byte, the end) stands alone, so the byte after it is still a
+// character of its own for searches, splits and truncation.
 std::size_t charLength(std::string_view text, std::size_t pos);
 
 // The longest prefix of `text` of at most `maxBytes` bytes that does not cut a

@@ -188,6 +188,9 @@ TEST_F(KeyStringSenderTest, PausesAfterEachUnitAndHoldsPlainCharacters) {
       {"{SHIFTDOWN}{SHIFTUP}", "vShift W200 ^Shift W200"},
       {"{RSHIFT}", "vShift* W200 ^Shift* W200"},
       {"{WAIT 5}", "W100"},
+      // A stray lead byte is dropped and the comma after it goes as any comma.
+      {",x", "v0xBC ^0xBC vX W200 ^X"},
+      {"\x83,x", "v0xBC ^0xBC vX W200 ^X"},
   };
   for (const auto& c : cases) EXPECT_EQ(send(c.keys), c.events) << c.keys;
 

@@ -515,6 +515,10 @@ TEST(ConditionEvaluatorTest, ClipboardPatterns) {
       {sj("表示"), sj("^[示表]+$"), true},  // double-byte characters in brackets
       {sj("表示"), sj("^..$"), true},       // one character each
       {sj("ソ"), "\\\\", false},            // never half a character
+      // An octal escape can leave a lead byte before a comma or a "?"; it is a
+      // character of its own and the byte after it still counts.
+      {"\\203,x", ",x", true},
+      {"abc", "\\203?abc", true},
       {std::string(300'000, 'a') + "c", "(a|b)*c", true},
   };
   for (const Case& c : cases) {
