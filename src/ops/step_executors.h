@@ -6,6 +6,10 @@
 
 namespace quillon::ops {
 
+// The contract between the player and the executors of the step kinds. It
+// lives below both, so that executors in ops, targeting and recognition and
+// the player above them all include it.
+
 // What executors may ask of the player while they run inside a tick.
 class PlayerServices {
  public:
@@ -41,9 +45,9 @@ enum class StepOutcome {
   EndTick,   // the executor repositioned or stopped the player
 };
 
-// Runs one step of a given kind. The player keeps the dispatch rules (which
-// kinds run only with a parameter, links and jumps, the message box, labels);
-// everything else lands here.
+// Runs one step of a given kind. The player applies the kind's dispatch rule
+// from the kind table (which kinds run only with a parameter, links and jumps,
+// the message box, labels); everything else lands here.
 class StepExecutors {
  public:
   virtual ~StepExecutors() = default;
