@@ -17,24 +17,53 @@ std::string withSlash(std::string folder) {
   return folder;
 }
 
+// Zero-padded decimal digits. The log writes a timestamp on every line, and
+// printf-style formatting costs several times more (more still once a loaded
+// library has registered printf extensions).
+void appendPadded(std::string& out, int value, int width) {
+  char digits[12];
+  int n = 0;
+  unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0 && n < static_cast<int>(sizeof digits));
+  for (int i = n; i < width; ++i) out += '0';
+  while (n > 0) out += digits[--n];
+}
+
 std::string yyyymmdd(const platform::LocalDateTime& t) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", t.year, t.month, t.day);
+  std::string text;
+  appendPadded(text, t.year, 4);
+  appendPadded(text, t.month, 2);
+  appendPadded(text, t.day, 2);
   return text;
 }
 
-std::string logTimestamp(const platform::LocalDateTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
+// "yyyy/mm/dd hh:mm:ss", or with `dateSeparator` "" and `between` "_" and
+// `timeSeparator` "-" the stamp of a screenshot's name.
+std::string stamp(const platform::LocalDateTime& t, std::string_view dateSeparator,
+                  std::string_view between, std::string_view timeSeparator) {
+  std::string text;
+  text.reserve(20);
+  appendPadded(text, t.year, 4);
+  text += dateSeparator;
+  appendPadded(text, t.month, 2);
+  text += dateSeparator;
+  appendPadded(text, t.day, 2);
+  text += between;
+  appendPadded(text, t.hour, 2);
+  text += timeSeparator;
+  appendPadded(text, t.minute, 2);
+  text += timeSeparator;
+  appendPadded(text, t.second, 2);
   return text;
 }
+
+std::string logTimestamp(const platform::LocalDateTime& t) { return stamp(t, "/", " ", ":"); }
 
 std::string screenshotName(const platform::LocalDateTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d_%02d-%02d-%02d.jpg", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
-  return text;
+  return stamp(t, "", "_", "-") + ".jpg";
 }
 
 // Whole milliseconds as seconds with three decimals, independent of the
