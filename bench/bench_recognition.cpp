@@ -20,11 +20,11 @@
 
 #include "recognition/bmp_writer.h"
 #include "recognition/colour_search.h"
-#include "recognition/synthetic_desktop.h"
 #include "recognition/template_match.h"
 #include "recognition/template_match_exhaustive.h"
 #include "recognition/template_match_fast.h"
 #include "recognition/template_match_images.h"
+#include "support/synthetic_desktop.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "model/macro_file.h"
 #include "platform/cp932.h"
 // Last: these bring in Xlib, whose macros clash with names of the core.
-#include "e2e/e2e_support.h"
+#include "support/e2e_support.h"
 
 namespace {
 

@@ -30,7 +30,8 @@
 #include "platform/sim/sim_system.h"
 #include "platform/sim/virtual_clock.h"
 // Last: these bring in Xlib, whose macros clash with names of the core.
-#include "e2e/e2e_support.h"
+#include "support/e2e_support.h"
+// After GoogleTest (in e2e_support.h): Xlib defines None as a macro.
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "e2e/e2e_support.h"
 #include "model/macro_file.h"
 #include "platform/cp932.h"
+#include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
 namespace {

@@ -19,9 +19,9 @@
 #include "platform/qt/qt_timers.h"
 #include "recognition/capture.h"
 // Last: these bring in Xlib.
-#include "e2e/e2e_support.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"
+#include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
 namespace {

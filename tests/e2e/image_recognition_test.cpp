@@ -16,8 +16,8 @@
 #include "recognition/template_match_fast.h"
 #include "recognition/template_match_images.h"
 // Last: these bring in Xlib.
-#include "e2e/e2e_support.h"
 #include "platform/x11/x11_screen.h"
+#include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
 namespace {

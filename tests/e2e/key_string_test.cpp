@@ -16,8 +16,8 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_timers.h"
 // Last: these bring in Xlib.
-#include "e2e/e2e_support.h"
 #include "platform/x11/x11_input.h"
+#include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
 namespace {

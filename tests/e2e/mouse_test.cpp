@@ -11,9 +11,9 @@
 #include "platform/cp932.h"
 #include "platform/qt/qt_timers.h"
 // Last: these bring in Xlib.
-#include "e2e/e2e_support.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"
+#include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
 namespace {

@@ -9,11 +9,11 @@
 #include "platform/sim/sim_files.h"
 #include "platform/sim/sim_registry.h"
 #include "player/player_assembly.h"
-#include "player/player_fixture.h"
+#include "support/player_stand_ins.h"
 // Last: these bring in Xlib.
-#include "e2e/e2e_support.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"
+#include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
 namespace {

@@ -12,7 +12,7 @@
 #include "targeting/window_finder.h"
 #include "targeting/window_match.h"
 // Last: brings in Xlib.
-#include "e2e/e2e_support.h"
+#include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
 namespace {

@@ -12,25 +12,13 @@
 #include "platform/sim/sim_input.h"
 #include "platform/sim/sim_screen.h"
 #include "platform/sim/virtual_clock.h"
+#include "support/comma_expander.h"
 
 namespace quillon::ops {
 namespace {
 
 using platform::MouseButton;
 using Kind = platform::sim::SimInput::Kind;
-
-// Turns the comma placeholder back into a comma, as the full expansion does.
-class CommaExpander : public model::FieldExpander {
- public:
-  std::string fullExpansion(std::string_view text) override {
-    std::string out(text);
-    for (std::size_t at; (at = out.find("!COMMA!")) != std::string::npos;) {
-      out.replace(at, 7, ",");
-    }
-    return out;
-  }
-  std::string guardedExpansion(std::string_view text) override { return std::string(text); }
-};
 
 class ExecutorRegistryTest : public ::testing::Test {
  protected:
@@ -57,7 +45,7 @@ class ExecutorRegistryTest : public ::testing::Test {
   platform::sim::SimClipboard clipboard;
   model::MacroSettings settings;
   testing::RecordingKeys keys;
-  CommaExpander expander;
+  model::testing::CommaExpander expander;
   MouseExecutor mouse{input, screen, clock, settings};
   TextPaste paste{clipboard, keys, clock, settings};
   ExecutorRegistry registry{mouse, paste, &expander};

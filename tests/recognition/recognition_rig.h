@@ -22,7 +22,7 @@
 #include "recognition/colour_search.h"
 #include "recognition/image_step.h"
 #include "recognition/picture_screen.h"
-#include "recognition/synthetic_desktop.h"
+#include "support/synthetic_desktop.h"
 
 namespace quillon::recognition::testing {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "recognition/synthetic_desktop.h"
 #include "recognition/template_match_bounds.h"
 #include "recognition/template_match_exact.h"
 #include "recognition/template_match_exhaustive.h"
 #include "recognition/template_match_fast.h"
 #include "recognition/template_match_model.h"
 #include "recognition/template_match_replay.h"
+#include "support/synthetic_desktop.h"
 
 namespace quillon::recognition {
 namespace {

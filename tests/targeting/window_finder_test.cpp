@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/sim/sim_windows.h"
 #include "platform/sim/virtual_clock.h"
+#include "support/comma_expander.h"
 
 namespace quillon::targeting {
 namespace {
@@ -26,19 +27,6 @@ void PrintTo(const SimWindows::Request& r, std::ostream* os) {
 
 namespace quillon::targeting {
 namespace {
-
-// Restores commas the way the full expansion does.
-class CommaExpander : public model::FieldExpander {
- public:
-  std::string fullExpansion(std::string_view text) override {
-    std::string s(text);
-    for (auto at = s.find("!COMMA!"); at != std::string::npos; at = s.find("!COMMA!", at + 1)) {
-      s.replace(at, 7, ",");
-    }
-    return s;
-  }
-  std::string guardedExpansion(std::string_view text) override { return std::string(text); }
-};
 
 TEST(WindowTargetNotation, CloseParameters) {
   struct Case {
@@ -61,7 +49,7 @@ TEST(WindowTargetNotation, CloseParameters) {
       {"3,x,g", WindowMode::AllByClass, "x", false},
       {"A!COMMA!B,f", WindowMode::VisibleByTitle, "A,B", true},
   };
-  CommaExpander expander;
+  model::testing::CommaExpander expander;
   for (const Case& c : cases) {
     const CloseTarget target = parseCloseTarget(c.parameter, &expander);
     EXPECT_EQ(target.mode, c.mode) << c.parameter;
@@ -90,7 +78,7 @@ TEST(WindowTargetNotation, ActivateParameters) {
       {"4,a;b,1,2,3", WindowMode::VisibleByTitleAndClass, "a;b", std::nullopt},
       {"A!COMMA!B,1,2,3,4", WindowMode::VisibleByTitle, "A,B", std::vector<int>{1, 2, 3, 4}},
   };
-  CommaExpander expander;
+  model::testing::CommaExpander expander;
   for (const Case& c : cases) {
     const ActivateTarget target = parseActivateTarget(c.parameter, &expander);
     EXPECT_EQ(target.mode, c.mode) << c.parameter;
@@ -119,7 +107,7 @@ class WindowFinderTest : public ::testing::Test {
 
   platform::sim::SimWindows desktop;
   platform::sim::VirtualClock clock;
-  CommaExpander expander;
+  model::testing::CommaExpander expander;
   WindowFinder finder{desktop, clock, &expander};
   platform::WindowId notepad = 0, xnotepad = 0, hiddenNotes = 0, blank = 0, hung = 0, self = 0,
                      main = 0;

@@ -4,24 +4,12 @@
 
 #include "platform/cp932.h"
 #include "platform/sim/sim_windows.h"
+#include "support/comma_expander.h"
 
 namespace quillon::targeting {
 namespace {
 
 using cp932::sj;
-
-// Restores commas the way the full expansion does.
-class CommaExpander : public model::FieldExpander {
- public:
-  std::string fullExpansion(std::string_view text) override {
-    std::string s(text);
-    for (auto at = s.find("!COMMA!"); at != std::string::npos; at = s.find("!COMMA!", at + 1)) {
-      s.replace(at, 7, ",");
-    }
-    return s;
-  }
-  std::string guardedExpansion(std::string_view text) override { return std::string(text); }
-};
 
 class WindowMatchTest : public ::testing::Test {
  protected:
@@ -82,7 +70,7 @@ TEST_F(WindowMatchTest, ModesAndPatterns) {
       {"01", sj("メモ帳"), false},
       {"", sj("メモ帳"), false},
   };
-  CommaExpander expander;
+  model::testing::CommaExpander expander;
   for (const Case& c : cases) {
     EXPECT_EQ(windowShown(desktop, c.mode, c.pattern, &expander), c.shown)
         << "mode " << c.mode << " pattern " << cp932::toUtf8(c.pattern);

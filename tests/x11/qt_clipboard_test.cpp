@@ -7,7 +7,7 @@
 
 #include "platform/cp932.h"
 #include "platform/qt/qt_clipboard.h"
-#include "x11/desktop_support.h"
+#include "support/desktop_support.h"
 
 namespace quillon::desktop_test {
 namespace {

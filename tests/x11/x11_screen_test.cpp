@@ -1,4 +1,4 @@
-#include "x11/desktop_support.h"
+#include "support/desktop_support.h"
 // The backend's headers after GoogleTest's (see desktop_support.h).
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"

@@ -1,4 +1,4 @@
-#include "x11/desktop_support.h"
+#include "support/desktop_support.h"
 // The backend's headers after GoogleTest's (see desktop_support.h).
 #include <algorithm>
 

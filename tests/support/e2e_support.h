@@ -1,6 +1,7 @@
 #pragma once
-// What the end-to-end tests and the typing benchmark share: a terminal that
-// writes every byte typed into it to a file, and what is held down right now.
+// What the end-to-end and app tests and the desktop benchmarks share: a
+// terminal that writes every byte typed into it to a file, and what is held
+// down right now.
 // Include the core's headers before this one: it brings in Xlib, whose macros
 // (None, Bool, Status) clash with names of the core.
 #include <sys/stat.h>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "x11/desktop_support.h"
+#include "support/desktop_support.h"
 // After GoogleTest (in desktop_support.h): Xlib defines None as a macro.
 #include "platform/x11/x11_windows.h"
 
