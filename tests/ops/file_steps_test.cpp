@@ -238,6 +238,37 @@ TEST_P(ShellOperationsTest, TouchOnlyWhatTheStepNamesAndHoldTheListMeanwhile) {
   }
 }
 
+TEST_P(ShellOperationsTest, ANameOfWildcardCharactersThatExistsIsThatOneFile) {
+  // Linux names may hold "*" and "?"; the macro beside them must survive.
+  const Tree start = {{"*", "star"}, {"?", "what"}, {"a", "x"},   {"macro.stv", "m"},
+                      {"d/", ""},    {"e/", ""},    {"e/*/", ""}, {"e/b", "b"}};
+  struct Case {
+    const char* name;
+    const char* tag;
+    const char* parameter;
+    Tree added;
+    std::vector<std::string> removed;
+  };
+  const Case cases[] = {
+      {"delete *", "Ｆ削除", "{}\\*", {}, {"*"}},
+      {"delete ?", "Ｆ削除", "{}\\?", {}, {"?"}},
+      {"copy * into a folder", "Ｆｺﾋﾟｰ", "{}\\*,{}\\d", {{"d/*", "star"}}, {}},
+      {"copy * to a new name", "Ｆｺﾋﾟｰ", "{}\\*,{}\\copy", {{"copy", "star"}}, {}},
+      {"move * into a folder", "Ｆ移動", "{}\\*,{}\\d", {{"d/*", "star"}}, {"*"}},
+      {"delete a folder named * without an option", "Ｆ削除", "{}\\e\\*", {}, {}},
+  };
+  for (const Case& c : cases) {
+    auto workspace = makeWorkspace();
+    workspace->put(start);
+    FileStepsRig steps(*workspace);
+    steps.run(c.tag, c.parameter);
+    Tree after = start;
+    for (const auto& [path, content] : c.added) after[path] = content;
+    for (const std::string& path : c.removed) after.erase(path);
+    EXPECT_EQ(workspace->snapshot(), after) << c.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ShellOperationsTest, ::testing::Values(false, true),
                          [](const auto& suite) { return suite.param ? "InMemory" : "OnDisk"; });
 
