@@ -189,8 +189,9 @@ void FlowControl::link(const std::string& kindTag, const std::string& parameter)
     host_.stop();
   };
 
+  // A FIFO or a device holds no macro: it counts as missing, never opened.
   const std::optional<platform::FileStat> found = files_.stat(path);
-  if (!found || found->directory) {
+  if (!found || found->directory || found->other) {
     host_.warn(missingLinkWarning());
     host_.newDocument();
     giveUp();

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ops/step_rig.h"
+#include "platform/child_process.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sim/sim_files.h"
 
@@ -394,6 +396,20 @@ TEST_F(FileStepsTest, MissingFilesAndFoldersChangeNothingAndReportNothing) {
   EXPECT_TRUE(rig.player.log.empty());
   EXPECT_EQ(rig.player.stops, 0);
   EXPECT_TRUE(workspace.snapshot().empty());
+}
+
+TEST_F(FileStepsTest, ReadAndLineCountTakeAFifoForAMissingFileWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((workspace.root() + "/f.txt").c_str(), 0600), 0);
+  rig.variables.set("$v$", "old");
+  // Opening a FIFO for reading waits for a writer that never comes.
+  const int code = test_support::exitCodeInChild(
+      [&] {
+        steps.run("Ｆ読込", "{}\\f.txt,$v$");
+        steps.run("Ｆ行数", "{}\\f.txt,$v$");
+        return rig.variable("$v$") == "old" && rig.player.log.empty() ? 0 : 1;
+      },
+      std::chrono::seconds(5));
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(FileStepsTest, CreateMakesOneFolderLevelAndNewFileNeverOverwrites) {

@@ -186,6 +186,28 @@ TEST_F(PosixFilesTest, ASaveRemovesTheTemporariesKilledSavesOfTheSameFileLeft) {
   EXPECT_EQ(*files.readAll(path("a.stv")).value, "new");
 }
 
+TEST_F(PosixFilesTest, ReadingAFifoOrADeviceFailsAtOnce) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  // Opening the FIFO would wait for a writer; /dev/zero never ends.
+  for (const std::string& notAFile : {path("fifo"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(notAFile);
+    if (!fs::exists(notAFile)) continue;
+    ASSERT_TRUE(files.stat(notAFile));
+    EXPECT_TRUE(files.stat(notAFile)->other);
+    EXPECT_FALSE(files.stat(notAFile)->directory);
+    const int code = test_support::exitCodeInChild(
+        [&] {
+          const rlimit memory{512 << 20, 512 << 20};
+          ::setrlimit(RLIMIT_AS, &memory);
+          const auto read = files.readAll(notAFile);
+          if (read) return 1;
+          return read.error.reason.find("not a regular file") == std::string::npos ? 2 : 0;
+        },
+        std::chrono::seconds(5));
+    EXPECT_EQ(code, 0);
+  }
+}
+
 TEST_F(PosixFilesTest, RenameNoReplaceRefusesAnExistingTarget) {
   put("from", "1");
   put("to", "2");
@@ -215,6 +237,8 @@ TEST_F(PosixFilesTest, StatWildcardsAndAppend) {
   EXPECT_EQ(*files.readAll(path("log.txt")).value, "one\r\ntwo\r\n");
   EXPECT_EQ(files.stat(path("log.txt"))->size, 10);
   EXPECT_TRUE(files.stat(dir.string())->directory);
+  EXPECT_FALSE(files.stat(path("log.txt"))->other);
+  EXPECT_FALSE(files.stat(dir.string())->other);
   EXPECT_FALSE(files.stat(path("missing")));
   EXPECT_TRUE(files.append(path("no/such/folder/log.txt"), "x"));
 

@@ -228,14 +228,28 @@ std::optional<FileError> writeTemporary(const std::string& folder, const std::st
 
 FileResult<std::string> PosixFiles::readAll(const std::string& path) {
   FileResult<std::string> result;
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, maybe forever.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     result.error = failure("cannot open", path, errno);
     return result;
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd.get(), &info) != 0) {
+    result.error = failure("cannot read", path, errno);
+    return result;
+  }
+  if (S_ISDIR(info.st_mode)) {
     result.error = failure("cannot read", path, EISDIR);
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.error = FileError{"cannot read " + path + ": not a regular file"};
+    return result;
+  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    result.error = failure("cannot read", path, errno);
     return result;
   }
   std::string content;
@@ -325,6 +339,7 @@ std::optional<FileStat> PosixFiles::stat(const std::string& path) {
   out.size = static_cast<std::int64_t>(st.st_size);
   out.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   out.directory = S_ISDIR(st.st_mode);
+  out.other = !out.directory && !S_ISREG(st.st_mode);
   return out;
 }
 

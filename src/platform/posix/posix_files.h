@@ -11,6 +11,7 @@ namespace quillon::platform {
 // separator); Windows-style paths are converted before they get here.
 class PosixFiles : public Files {
  public:
+  // Regular files only: a FIFO or a device would block or never end.
   FileResult<std::string> readAll(const std::string& path) override;
   // A hidden temporary beside the target, flushed, given the old file's mode
   // and owner (0644 minus the umask for a new file), renamed over the target,
