@@ -34,6 +34,21 @@ bool isFolder(platform::Files& files, const std::string& path) {
   return info && info->directory;
 }
 
+// Linux allows "*" and "?" in names: a name that exists as given names that
+// one file or folder, never a pattern that would take its neighbours too.
+bool isPattern(platform::Files& files, const std::string& path) {
+  return hasWildcard(path) && !files.stat(path);
+}
+
+// The files the source names, for the steps without a folder option.
+std::vector<std::string> sourceFiles(platform::Files& files, const std::string& source) {
+  if (isPattern(files, source)) return files.matchingFiles(unixPattern(source));
+  if (!hasWildcard(source)) return files.matchingFiles(source);
+  // matchingFiles would read the wildcard characters of the name itself.
+  if (isFolder(files, source)) return {};
+  return {source};
+}
+
 bool isFolderOption(const std::string& option) {
   return option == "a" || option == "d" || option == "f";
 }
@@ -43,8 +58,8 @@ bool isFolderOption(const std::string& option) {
 void transferFiles(platform::Files& files, const ShellOperationRequest& request) {
   if (request.destination.empty()) return;
   const bool move = request.operation == ShellOperation::Move;
-  const bool intoFolder = hasWildcard(request.source) || isFolder(files, request.destination);
-  for (const std::string& source : files.matchingFiles(unixPattern(request.source))) {
+  const bool intoFolder = isPattern(files, request.source) || isFolder(files, request.destination);
+  for (const std::string& source : sourceFiles(files, request.source)) {
     const std::string target =
         intoFolder ? joinPath(request.destination, baseName(source)) : request.destination;
     move ? files.movePath(source, target) : files.copyPath(source, target);
@@ -83,7 +98,7 @@ bool copiesIntoItself(const ShellOperationRequest& request) {
 
 bool shellSourceExists(platform::Files& files, const ShellOperationRequest& request) {
   if (isFolderOption(request.option)) return isFolder(files, request.source);
-  return !files.matchingFiles(unixPattern(request.source)).empty();
+  return !sourceFiles(files, request.source).empty();
 }
 
 void runShellOperation(platform::Files& files, const ShellOperationRequest& request) {
@@ -117,7 +132,7 @@ void runShellOperation(platform::Files& files, const ShellOperationRequest& requ
       } else if (option == "d" || option == "f") {
         deleteContents(files, request.source, /*filesOnly=*/option == "f");
       } else {
-        for (const std::string& path : files.matchingFiles(unixPattern(request.source))) {
+        for (const std::string& path : sourceFiles(files, request.source)) {
           files.removePath(path);
         }
       }

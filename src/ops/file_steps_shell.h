@@ -11,7 +11,9 @@ enum class ShellOperation { Copy, Move, Delete, Rename };
 
 struct ShellOperationRequest {
   ShellOperation operation;
-  std::string source;       // native path; may end in wildcards ("*", "?", "*.*")
+  // Native path; may end in wildcards ("*", "?", "*.*"), except where a file
+  // or folder exists under that very name.
+  std::string source;
   std::string destination;  // native path
   // "a", "d", "f" or anything else (lower case): for copy and move the
   // option, for delete the letter.

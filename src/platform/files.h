@@ -23,6 +23,9 @@ struct FileStat {
   std::int64_t size = 0;
   std::int64_t modifiedNs = 0;  // modification time, ns since the epoch
   bool directory = false;
+  // Neither a regular file nor a folder: a FIFO, a device or a socket, which
+  // reading could block on.
+  bool other = false;
 };
 
 // One entry of a folder listing. A symbolic link counts as what it points to,

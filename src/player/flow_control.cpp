@@ -1,6 +1,7 @@
 #include "player/flow_control.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "model/field_splitter.h"
 #include "model/four_digit.h"
@@ -63,10 +64,13 @@ bool resumeCaller(FlowHost& host, FlowControl& flow, const ReturnPoint& point) {
       if (lineExists(document, 2, lineAfterLink)) {
         return resume(2, lineAfterLink, point.index, point.repeatTotal);
       }
-      if (point.repeatTotal + 1 < host.repeatCount() * repeatLength) {
+      // The repeat count comes from the macro file and the total from the
+      // return entry: their product and sum need 64 bits.
+      if (std::int64_t{point.repeatTotal} + 1 < std::int64_t{host.repeatCount()} * repeatLength) {
         flow.popReturnPoint();
         if (host.selectLine(2, 1)) {
-          host.playFromSelected((point.repeatTotal + 1) / repeatLength + 1);
+          host.playFromSelected(
+              static_cast<int>((std::int64_t{point.repeatTotal} + 1) / repeatLength + 1));
         }
         return true;
       }
@@ -185,8 +189,9 @@ void FlowControl::link(const std::string& kindTag, const std::string& parameter)
     host_.stop();
   };
 
+  // A FIFO or a device holds no macro: it counts as missing, never opened.
   const std::optional<platform::FileStat> found = files_.stat(path);
-  if (!found || found->directory) {
+  if (!found || found->directory || found->other) {
     host_.warn(missingLinkWarning());
     host_.newDocument();
     giveUp();

@@ -1,6 +1,7 @@
 #include "player/jump_target.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "model/four_digit.h"
@@ -49,12 +50,14 @@ JumpTarget resolveJump(const model::TArrStr& fields, const JumpSituation& situat
   if (list < 1 || list > 3 || line < 1 || line > situation.listLengths[list - 1]) return stop();
 
   // The pass the target line is played in, 1-based. The current pass never
-  // lies beyond the repeat count, or the Repeat list would not end.
-  int pass = std::min(situation.currentPass + 1, situation.repeatCount);
+  // lies beyond the repeat count, or the Repeat list would not end. Offsets
+  // reach the limits of int, so passes are reckoned in 64 bits.
+  std::int64_t pass =
+      std::min<std::int64_t>(std::int64_t{situation.currentPass} + 1, situation.repeatCount);
   if (fields.size() >= 3) {
     const std::string& passField = fields[2];
     if (passField.starts_with('+') || passField.starts_with('-')) {
-      const int offset = numberOr(passField, 1);
+      const std::int64_t offset = numberOr(passField, 1);
       if (situation.currentPass + offset < 0) return stop();
       pass = situation.currentPass + 1 + offset;
       if (pass > situation.repeatCount) {
@@ -73,7 +76,8 @@ JumpTarget resolveJump(const model::TArrStr& fields, const JumpSituation& situat
   target.kind = JumpTarget::Kind::Line;
   target.list = list;
   target.line = line;
-  if (list == 2 && pass > 0) target.pass = pass;
+  // A pass of the Repeat list lies within 1..repeatCount here, so it fits an int.
+  if (list == 2 && pass > 0) target.pass = static_cast<int>(pass);
   return target;
 }
 

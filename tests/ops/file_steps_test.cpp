@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ops/step_rig.h"
+#include "platform/child_process.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sim/sim_files.h"
 
@@ -238,6 +240,37 @@ TEST_P(ShellOperationsTest, TouchOnlyWhatTheStepNamesAndHoldTheListMeanwhile) {
   }
 }
 
+TEST_P(ShellOperationsTest, ANameOfWildcardCharactersThatExistsIsThatOneFile) {
+  // Linux names may hold "*" and "?"; the macro beside them must survive.
+  const Tree start = {{"*", "star"}, {"?", "what"}, {"a", "x"},   {"macro.stv", "m"},
+                      {"d/", ""},    {"e/", ""},    {"e/*/", ""}, {"e/b", "b"}};
+  struct Case {
+    const char* name;
+    const char* tag;
+    const char* parameter;
+    Tree added;
+    std::vector<std::string> removed;
+  };
+  const Case cases[] = {
+      {"delete *", "Ｆ削除", "{}\\*", {}, {"*"}},
+      {"delete ?", "Ｆ削除", "{}\\?", {}, {"?"}},
+      {"copy * into a folder", "Ｆｺﾋﾟｰ", "{}\\*,{}\\d", {{"d/*", "star"}}, {}},
+      {"copy * to a new name", "Ｆｺﾋﾟｰ", "{}\\*,{}\\copy", {{"copy", "star"}}, {}},
+      {"move * into a folder", "Ｆ移動", "{}\\*,{}\\d", {{"d/*", "star"}}, {"*"}},
+      {"delete a folder named * without an option", "Ｆ削除", "{}\\e\\*", {}, {}},
+  };
+  for (const Case& c : cases) {
+    auto workspace = makeWorkspace();
+    workspace->put(start);
+    FileStepsRig steps(*workspace);
+    steps.run(c.tag, c.parameter);
+    Tree after = start;
+    for (const auto& [path, content] : c.added) after[path] = content;
+    for (const std::string& path : c.removed) after.erase(path);
+    EXPECT_EQ(workspace->snapshot(), after) << c.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ShellOperationsTest, ::testing::Values(false, true),
                          [](const auto& suite) { return suite.param ? "InMemory" : "OnDisk"; });
 
@@ -363,6 +396,20 @@ TEST_F(FileStepsTest, MissingFilesAndFoldersChangeNothingAndReportNothing) {
   EXPECT_TRUE(rig.player.log.empty());
   EXPECT_EQ(rig.player.stops, 0);
   EXPECT_TRUE(workspace.snapshot().empty());
+}
+
+TEST_F(FileStepsTest, ReadAndLineCountTakeAFifoForAMissingFileWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((workspace.root() + "/f.txt").c_str(), 0600), 0);
+  rig.variables.set("$v$", "old");
+  // Opening a FIFO for reading waits for a writer that never comes.
+  const int code = test_support::exitCodeInChild(
+      [&] {
+        steps.run("Ｆ読込", "{}\\f.txt,$v$");
+        steps.run("Ｆ行数", "{}\\f.txt,$v$");
+        return rig.variable("$v$") == "old" && rig.player.log.empty() ? 0 : 1;
+      },
+      std::chrono::seconds(5));
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(FileStepsTest, CreateMakesOneFolderLevelAndNewFileNeverOverwrites) {

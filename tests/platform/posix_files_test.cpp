@@ -1,13 +1,19 @@
 #include "platform/posix/posix_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+
+#include "platform/child_process.h"
 
 namespace quillon::platform {
 namespace {
@@ -121,6 +127,87 @@ TEST_F(PosixFilesTest, FailedWritesReportAndLeaveNothingBehind) {
   EXPECT_EQ(*files.readAll(path("plain")).value, "a file where a folder is expected");
 }
 
+TEST_F(PosixFilesTest, ASaveKilledWhileWritingLeavesNoTemporary) {
+  put("a.stv", "old");
+  const int unnamed = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (unnamed < 0) GTEST_SKIP() << "this file system has no unnamed files";
+  ::close(unnamed);
+  // A file size limit kills the saving child (SIGXFSZ) in the middle of its write.
+  const std::optional<int> status = test_support::runInChild([&] {
+    ::signal(SIGXFSZ, SIG_DFL);
+    const rlimit noCore{0, 0};
+    const rlimit small{4096, 4096};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    files.writeAtomically(path("a.stv"), std::string(1 << 20, 'x'));
+    return 0;
+  });
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
+  EXPECT_EQ(WTERMSIG(*status), SIGXFSZ);
+  EXPECT_EQ(entries(), (std::set<std::string>{"a.stv"}));
+  EXPECT_EQ(*files.readAll(path("a.stv")).value, "old");
+}
+
+TEST_F(PosixFilesTest, ASaveRemovesTheTemporariesKilledSavesOfTheSameFileLeft) {
+  put("a.stv", "old");
+  struct Leftover {
+    const char* name;
+    bool stale;  // untouched for longer than a save takes
+    bool removed;
+  };
+  const Leftover leftovers[] = {
+      {".a.stv.tmp-abc123", true, true},   {".a.stv.tmp-Zz09Yx", true, true},
+      {".a.stv.tmp-abc124", false, false},  // a save may still be writing it
+      {".a.stv.tmp-abc12", true, false},   {".a.stv.tmp-abc1234", true, false},
+      {".a.stv.tmp-ab-123", true, false},  {".b.stv.tmp-abc123", true, false},  // another file's
+      {".xa.stv.tmp-abc123", true, false}, {"a.stv.tmp-abc123", true, false},
+  };
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  std::set<std::string> kept{"a.stv"};
+  for (const Leftover& leftover : leftovers) {
+    put(leftover.name, "partial");
+    if (leftover.stale) fs::last_write_time(path(leftover.name), longAgo);
+    if (!leftover.removed) kept.insert(leftover.name);
+  }
+  // Only regular files are ours: a folder or a link of that name stays.
+  fs::create_directory(path(".a.stv.tmp-dir123"));
+  fs::create_symlink("a.stv", dir / ".a.stv.tmp-lnk123");
+  kept.insert({".a.stv.tmp-dir123", ".a.stv.tmp-lnk123"});
+  if (::geteuid() == 0) {  // another user's file of our pattern stays too
+    put(".a.stv.tmp-usr123", "theirs");
+    fs::last_write_time(path(".a.stv.tmp-usr123"), longAgo);
+    ASSERT_EQ(::chown(path(".a.stv.tmp-usr123").c_str(), 4321, 4321), 0);
+    kept.insert(".a.stv.tmp-usr123");
+  }
+
+  ASSERT_EQ(files.writeAtomically(path("a.stv"), "new"), std::nullopt);
+  EXPECT_EQ(entries(), kept);
+  EXPECT_EQ(*files.readAll(path("a.stv")).value, "new");
+}
+
+TEST_F(PosixFilesTest, ReadingAFifoOrADeviceFailsAtOnce) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  // Opening the FIFO would wait for a writer; /dev/zero never ends.
+  for (const std::string& notAFile : {path("fifo"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(notAFile);
+    if (!fs::exists(notAFile)) continue;
+    ASSERT_TRUE(files.stat(notAFile));
+    EXPECT_TRUE(files.stat(notAFile)->other);
+    EXPECT_FALSE(files.stat(notAFile)->directory);
+    const int code = test_support::exitCodeInChild(
+        [&] {
+          const rlimit memory{512 << 20, 512 << 20};
+          ::setrlimit(RLIMIT_AS, &memory);
+          const auto read = files.readAll(notAFile);
+          if (read) return 1;
+          return read.error.reason.find("not a regular file") == std::string::npos ? 2 : 0;
+        },
+        std::chrono::seconds(5));
+    EXPECT_EQ(code, 0);
+  }
+}
+
 TEST_F(PosixFilesTest, RenameNoReplaceRefusesAnExistingTarget) {
   put("from", "1");
   put("to", "2");
@@ -150,6 +237,8 @@ TEST_F(PosixFilesTest, StatWildcardsAndAppend) {
   EXPECT_EQ(*files.readAll(path("log.txt")).value, "one\r\ntwo\r\n");
   EXPECT_EQ(files.stat(path("log.txt"))->size, 10);
   EXPECT_TRUE(files.stat(dir.string())->directory);
+  EXPECT_FALSE(files.stat(path("log.txt"))->other);
+  EXPECT_FALSE(files.stat(dir.string())->other);
   EXPECT_FALSE(files.stat(path("missing")));
   EXPECT_TRUE(files.append(path("no/such/folder/log.txt"), "x"));
 

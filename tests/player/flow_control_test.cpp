@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -257,6 +258,47 @@ TEST(ResolveJump, RepeatTargetNeverLiesBeyondTheLastPass) {
   EXPECT_EQ(target.pass, 5);
 }
 
+TEST(ResolveJump, ExtremePassNumbersNeitherWrapNorReplayTheRepeatList) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    std::vector<const char*> fields;
+    int currentPass;
+    int repeatCount;
+    int endLength;
+    JumpTarget::Kind kind;
+    int list = 0;
+    int line = 0;
+    std::optional<int> pass = std::nullopt;
+  };
+  using K = JumpTarget::Kind;
+  const std::vector<Case> cases = {
+      {"max offset in pass 1: End", {"2", "1", "+2147483647"}, 0, 5, 3, K::Line, 3, 1},
+      {"max offset in pass 2: End", {"2", "1", "+2147483647"}, 1, 5, 3, K::Line, 3, 1},
+      {"max offset, End empty", {"2", "1", "+2147483647"}, 0, 5, 0, K::Stop},
+      {"max offset, max count", {"2", "1", "+2147483647"}, 0, kMax, 3, K::Line, 3, 1},
+      {"+1 in the last of max passes", {"2", "1", "+1"}, kMax - 1, kMax, 3, K::Line, 3, 1},
+      {"+0 in the last of max passes", {"2", "1", "+0"}, kMax - 1, kMax, 3, K::Line, 2, 1, kMax},
+      {"min offset", {"2", "1", "-2147483648"}, 4, 5, 3, K::Stop},
+      {"min offset in the last pass", {"2", "1", "-2147483648"}, kMax - 1, kMax, 3, K::Stop},
+      {"back to pass 1", {"2", "1", "-2147483646"}, kMax - 1, kMax, 3, K::Line, 2, 1, 1},
+      {"no pass field after max passes", {"2", "1"}, kMax, kMax, 3, K::Line, 2, 1, kMax},
+      {"max absolute pass", {"2", "1", "2147483647"}, 0, 5, 3, K::Stop},
+      {"min absolute pass", {"2", "1", "-2147483648"}, 0, 5, 3, K::Stop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::TArrStr fields(c.fields.begin(), c.fields.end());
+    const JumpSituation situation{c.currentPass, c.repeatCount, {4, 5, c.endLength}, nullptr};
+    const JumpTarget target = resolveJump(fields, situation);
+    EXPECT_EQ(target.kind, c.kind);
+    if (c.kind != K::Line) continue;
+    EXPECT_EQ(target.list, c.list);
+    EXPECT_EQ(target.line, c.line);
+    EXPECT_EQ(target.pass, c.pass);
+  }
+}
+
 // ---- return stack entries
 
 TEST(ReturnPoint, ReadBack) {
@@ -472,6 +514,7 @@ TEST_F(FlowControlTest, LinkCAsLastRepeatLineReturnsInTheNextPass) {
 }
 
 TEST_F(FlowControlTest, WhereAReturnContinues) {
+  constexpr int kMax = std::numeric_limits<int>::max();
   struct Case {
     const char* name;
     int list, index, total;  // where the link was
@@ -487,6 +530,9 @@ TEST_F(FlowControlTest, WhereAReturnContinues) {
       {"Repeat, last line, next pass", 2, 2, 5, 1, 3, 1, 3, {"select 2,1", "play pass 3"}},
       {"Repeat, last line of last pass", 2, 2, 8, 1, 3, 1, 3, {"select 3,1", "resume 2,8"}},
       {"Repeat, last, End empty", 2, 2, 8, 1, 3, 0, 3, {"finish"}},
+      // Counts whose product with the list length passes the limit of int.
+      {"Repeat, 10^9 passes", 2, 2, 5, 1, 3, 1, 1'000'000'000, {"select 2,1", "play pass 3"}},
+      {"Repeat, total at max", 2, 0, kMax, 1, 1, 1, kMax, {"select 3,1", "resume 0,2147483647"}},
       {"End, next line", 3, 0, 0, 1, 1, 2, 1, {"select 3,2", "resume -1,-1"}},
       {"End, last line", 3, 1, 0, 1, 1, 2, 1, {"finish"}},
   };

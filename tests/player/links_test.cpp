@@ -1,12 +1,15 @@
 // Links between macro files on disk, played by the real player in virtual
 // time: where each linked macro starts, and where a return picks the caller up.
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 
 #include "model/macro_file.h"
 #include "model/macro_save.h"
+#include "platform/child_process.h"
 #include "platform/posix/posix_files.h"
 #include "player_fixture.h"
 
@@ -169,6 +172,31 @@ TEST_F(LinksTest, MissingLinkFileWarnsAndLeavesANewDocument) {
   EXPECT_TRUE(onDisk.doc.untitled());
   EXPECT_FALSE(player->flow().hasReturnPoint());
   EXPECT_FALSE(player->linkFlag());
+}
+
+TEST_F(LinksTest, ALinkToAFifoWarnsLikeAMissingFileWithoutWaiting) {
+  const std::string fifo = folder + "/fifo.stv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string main =
+      write("main.stv", {step("m1"), link("連携Ｃ", fifo), step("m3")}, {}, {});
+  const std::string notFound =
+      sj("連携に指定した設定ﾌｧｲﾙが見つかりません。\r\n"
+         "もう一度ご確認の上、設定し直して下さい。\r\n");
+  // Opening a FIFO for reading waits for a writer that never comes.
+  const int failures = test_support::exitCodeInChild(
+      [&] {
+        play(main);
+        const auto& messages = desk.prompter.messages;
+        int failed = 0;
+        if (ran() != Names{"m1"}) failed |= 1;
+        if (messages.size() != 1 || messages[0].text != notFound) failed |= 2;
+        if (!onDisk.doc.untitled()) failed |= 4;
+        if (player->flow().hasReturnPoint()) failed |= 8;
+        return failed;
+      },
+      std::chrono::seconds(10));
+  // 1: what ran, 2: the warning, 4: the document, 8: the return stack.
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

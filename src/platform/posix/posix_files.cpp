@@ -1,5 +1,6 @@
 #include "platform/posix/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <stdio.h>
@@ -8,10 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <system_error>
+#include <utility>
 
 namespace quillon::platform {
 namespace {
@@ -91,18 +95,161 @@ std::string resolveTarget(const std::string& path) {
   return ec ? path : real.string();
 }
 
+// Temporaries are ".NAME.tmp-" and six letters or digits, as mkostemp makes them.
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporarySuffixLength = 6;
+// A save that still writes its temporary touches it more often than this.
+constexpr time_t kStaleAfterSeconds = 60;
+
+std::string temporaryPath(const std::string& folder, const std::string& name,
+                          std::string_view suffix) {
+  return folder + "/." + name + std::string(kTemporaryInfix) + std::string(suffix);
+}
+
+bool isTemporaryOf(std::string_view entry, const std::string& name) {
+  const std::string prefix = "." + name + std::string(kTemporaryInfix);
+  if (entry.size() != prefix.size() + kTemporarySuffixLength || !entry.starts_with(prefix)) {
+    return false;
+  }
+  return std::all_of(entry.begin() + prefix.size(), entry.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+std::string randomSuffix() {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  // Uniqueness comes from link() refusing an existing name, not from chance.
+  thread_local std::minstd_rand generator(static_cast<std::uint_fast32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()));
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  std::string suffix(kTemporarySuffixLength, 'X');
+  for (char& c : suffix) c = kLetters[pick(generator)];
+  return suffix;
+}
+
+// Removes what saves of this file left when they were killed before their
+// rename: files of our name pattern and owner that nobody has written to for
+// a while, so no running save loses its temporary.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryOf(entry->d_name, name)) continue;
+    struct stat info {};
+    if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if (now - info.st_mtim.tv_sec < kStaleAfterSeconds) continue;
+    ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// What becomes of the target: its mode, and its owner when it existed.
+struct NewFileFacts {
+  const struct stat* old = nullptr;
+  mode_t mode = 0;
+};
+
+// Content, owner and mode into the new file, flushed; the errno and what
+// failed otherwise.
+std::optional<std::pair<const char*, int>> fillTemporary(int fd, std::string_view content,
+                                                         const NewFileFacts& facts) {
+  if (const int error = writeAll(fd, content)) return std::pair{"cannot write", error};
+  // Owner and group as before, where we may (root writing a user's file);
+  // before the mode, since a change of owner clears set-id bits.
+  const struct stat* old = facts.old;
+  if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+    [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
+  }
+  if (::fchmod(fd, facts.mode) != 0) return std::pair{"cannot set the mode of", errno};
+  if (::fsync(fd) != 0) return std::pair{"cannot flush", errno};
+  return std::nullopt;
+}
+
+// Gives a complete unnamed file a hidden name beside the target; false with
+// errno set when that cannot be done.
+bool nameTemporary(int fd, const std::string& folder, const std::string& name,
+                   std::string& temporary) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = temporaryPath(folder, name, randomSuffix());
+    // Through /proc, since linking the descriptor itself may need privileges.
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
+      temporary = std::move(candidate);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Writes the content into a file beside the target and names it there, in
+// `temporary`. The file stays unnamed (O_TMPFILE) until it is complete, so a
+// save killed meanwhile leaves nothing; where the file system cannot do that,
+// it is written under its hidden name from the start.
+std::optional<FileError> writeTemporary(const std::string& folder, const std::string& name,
+                                        const std::string& path, std::string_view content,
+                                        const NewFileFacts& facts, std::string& temporary) {
+  {
+    Descriptor unnamed(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (unnamed.get() < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return failure("cannot create a temporary file in", folder, errno);
+    }
+    if (unnamed.get() >= 0) {
+      if (const auto failed = fillTemporary(unnamed.get(), content, facts)) {
+        return failure(failed->first, path, failed->second);
+      }
+      if (nameTemporary(unnamed.get(), folder, name, temporary)) {
+        if (const int error = unnamed.close()) return failure("cannot close", path, error);
+        return std::nullopt;
+      }
+    }
+  }
+  temporary = temporaryPath(folder, name, "XXXXXX");
+  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    const int error = errno;
+    temporary.clear();
+    return failure("cannot create a temporary file in", folder, error);
+  }
+  std::optional<std::pair<const char*, int>> failed = fillTemporary(fd.get(), content, facts);
+  if (!failed) {
+    if (const int error = fd.close()) failed = std::pair{"cannot close", error};
+  }
+  if (failed) return failure(failed->first, path, failed->second);
+  return std::nullopt;
+}
+
 }  // namespace
 
 FileResult<std::string> PosixFiles::readAll(const std::string& path) {
   FileResult<std::string> result;
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, maybe forever.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     result.error = failure("cannot open", path, errno);
     return result;
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd.get(), &info) != 0) {
+    result.error = failure("cannot read", path, errno);
+    return result;
+  }
+  if (S_ISDIR(info.st_mode)) {
     result.error = failure("cannot read", path, EISDIR);
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.error = FileError{"cannot read " + path + ": not a regular file"};
+    return result;
+  }
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    result.error = failure("cannot read", path, errno);
     return result;
   }
   std::string content;
@@ -133,26 +280,20 @@ std::optional<FileError> PosixFiles::writeAtomically(const std::string& path,
 
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
-  const mode_t mode = existed ? (old.st_mode & 07777) : (0644 & ~currentUmask());
+  const NewFileFacts facts{existed ? &old : nullptr,
+                           existed ? (old.st_mode & 07777) : (0644 & ~currentUmask())};
 
-  std::string temporary = folder + "/." + name + ".tmp-XXXXXX";
-  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (fd.get() < 0) return failure("cannot create a temporary file in", folder, errno);
-
-  auto abandon = [&](const char* what, int error) {
-    ::unlink(temporary.c_str());
-    return failure(what, path, error);
-  };
-  if (const int error = writeAll(fd.get(), content)) return abandon("cannot write", error);
-  // Owner and group as before, where we may (root writing a user's file);
-  // before the mode, since a change of owner clears set-id bits.
-  if (existed && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-    [[maybe_unused]] const int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
+  removeStaleTemporaries(folder, name);
+  std::string temporary;
+  if (auto error = writeTemporary(folder, name, path, content, facts, temporary)) {
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    return error;
   }
-  if (::fchmod(fd.get(), mode) != 0) return abandon("cannot set the mode of", errno);
-  if (::fsync(fd.get()) != 0) return abandon("cannot flush", errno);
-  if (const int error = fd.close()) return abandon("cannot close", error);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon("cannot replace", errno);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return failure("cannot replace", path, error);
+  }
   // The new content is in place now; a folder that cannot be flushed does not
   // make the write a failure.
   syncFolder(folder);
@@ -198,6 +339,7 @@ std::optional<FileStat> PosixFiles::stat(const std::string& path) {
   out.size = static_cast<std::int64_t>(st.st_size);
   out.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   out.directory = S_ISDIR(st.st_mode);
+  out.other = !out.directory && !S_ISREG(st.st_mode);
   return out;
 }
 

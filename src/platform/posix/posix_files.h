@@ -11,11 +11,15 @@ namespace quillon::platform {
 // separator); Windows-style paths are converted before they get here.
 class PosixFiles : public Files {
  public:
+  // Regular files only: a FIFO or a device would block or never end.
   FileResult<std::string> readAll(const std::string& path) override;
   // A hidden temporary beside the target, flushed, given the old file's mode
   // and owner (0644 minus the umask for a new file), renamed over the target,
   // then the folder flushed. A symbolic link is written through, so the link
-  // stays. On failure the target is untouched and no temporary remains.
+  // stays. On failure the target is untouched and no temporary remains. The
+  // temporary gets its name only once complete (O_TMPFILE) where the file
+  // system allows, and a save first removes the temporaries that killed saves
+  // of the same file left (ours, untouched for a minute).
   std::optional<FileError> writeAtomically(const std::string& path,
                                            std::string_view content) override;
   bool renameNoReplace(const std::string& from, const std::string& to) override;
