@@ -83,8 +83,8 @@ std::size_t findIgnoreCase(std::string_view text, std::string_view needle) {
   return npos;
 }
 
-std::size_t replaceAllIgnoreCase(std::string& text, std::string_view needle,
-                                 std::string_view value) {
+std::size_t replaceAllIgnoreCase(std::string& text, std::string_view needle, std::string_view value,
+                                 std::size_t maxSize) {
   std::size_t pos = findIgnoreCase(text, needle);
   if (pos == npos) return 0;
   const bool loneLead = endsInLoneLead(needle);
@@ -95,6 +95,11 @@ std::size_t replaceAllIgnoreCase(std::string& text, std::string_view needle,
   while (pos < text.size()) {
     if (matchesIgnoreCaseAt(text, pos, needle) &&
         endsOnBoundary(text, pos + needle.size(), loneLead)) {
+      if (value.size() > needle.size() &&
+          out.size() + value.size() + (text.size() - pos - needle.size()) > maxSize) {
+        out.append(text, pos, text.npos);
+        break;
+      }
       out.append(value);
       pos += needle.size();
       ++count;

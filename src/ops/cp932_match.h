@@ -21,8 +21,9 @@ std::size_t findIgnoreCase(std::string_view text, std::string_view needle);
 
 // Replaces every occurrence found as by findIgnoreCase, left to right, never
 // rescanning inserted text. Returns how many were replaced; the text is not
-// touched when none.
-std::size_t replaceAllIgnoreCase(std::string& text, std::string_view needle,
-                                 std::string_view value);
+// touched when none. A replacement that would take the text past `maxSize`
+// bytes is not made (that occurrence and the rest stay as written).
+std::size_t replaceAllIgnoreCase(std::string& text, std::string_view needle, std::string_view value,
+                                 std::size_t maxSize = std::string::npos);
 
 }  // namespace quillon::ops::cp932_match

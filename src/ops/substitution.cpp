@@ -14,6 +14,10 @@ namespace {
 constexpr std::string_view kComma = "!COMMA!";
 constexpr std::string_view kClip = "!CLIP!";
 constexpr std::string_view kLineBreak = "!CR!";
+// Values that name variables again (or themselves) can double at each
+// definition; past this size their names stay as written instead of the
+// program running out of memory.
+constexpr std::size_t kMaxExpandedBytes = std::size_t{16} << 20;
 
 // The "!" markers that make the player's pass do anything; "$" and "%" are
 // the others. All are ASCII starting with bytes that no double-byte
@@ -137,7 +141,7 @@ bool Substituter::variablePass(std::string& text) {
   bool replaced = false;
   for (const THensu& entry : variables_.entries()) {
     if (!cp932_match::occurs(text, entry.name)) continue;  // deleted names never occur
-    cp932_match::replaceAllIgnoreCase(text, entry.name, entry.value);
+    cp932_match::replaceAllIgnoreCase(text, entry.name, entry.value, kMaxExpandedBytes);
     replaced = true;
   }
   return replaced;
@@ -147,7 +151,7 @@ void Substituter::replaceFirstVariable(std::string& text) {
   if (!variables_.mayOccurIn(text)) return;
   for (const THensu& entry : variables_.entries()) {
     if (!cp932_match::occurs(text, entry.name)) continue;
-    cp932_match::replaceAllIgnoreCase(text, entry.name, entry.value);
+    cp932_match::replaceAllIgnoreCase(text, entry.name, entry.value, kMaxExpandedBytes);
     return;
   }
 }

@@ -54,6 +54,21 @@ TEST_F(SubstitutionTest, FullExpansion) {
   EXPECT_EQ(substituter.fullExpansion("!COMMA!!CLIP!$a$"), ",!CLIP!1");
 }
 
+// A value that names its own variable twice doubles at every definition; a
+// variables file of such lines once ran the program out of memory.
+TEST_F(SubstitutionTest, SelfDoublingDefinitionsStopGrowingInsteadOfExhaustingMemory) {
+  variables.set("!", "!!");
+  std::size_t size = 0;
+  for (int line = 0; line < 40; ++line) {
+    variables.set("!", substituter.fullExpansion("!!"));
+    const std::size_t now = variables.find("!")->value.size();
+    if (now <= size) break;  // no longer growing
+    size = now;
+  }
+  EXPECT_GT(size, std::size_t{1} << 20);
+  EXPECT_LE(size, std::size_t{16} << 20);
+}
+
 TEST_F(SubstitutionTest, RedefiningADeletedVariableAppendsAndExpandsAgain) {
   variables.set("$x$", "old");
   variables.set("$x$", "!NULL!");

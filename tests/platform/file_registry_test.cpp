@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/posix/registry_hive.h"
 #include "platform/sim/sim_system.h"
 
 namespace quillon::platform {
@@ -167,6 +168,17 @@ TEST_F(FileRegistryTest, HiveFileIsPrivateReadableTextAndKeepsLinesItDoesNotKnow
             "Top=sz:v\n");
   EXPECT_EQ(modeOf(userFile), 0600u);
   EXPECT_EQ(reg.read(kUser, "Software\\Other", "Top"), RegistryValue::string("v"));
+}
+
+// A line ending in several CRs reads the same before and after a save: each
+// kept CR used to become part of the next line ending.
+TEST(RegistryHive, ExtraCarriageReturnsDoNotChangeALineAcrossSaves) {
+  for (const std::string text : {"[S]\r\r\nName=sz:v\r\r\n", "[S]\r\r", "; note\r\r\r\n"}) {
+    const std::string once = formatHive(parseHive(text));
+    EXPECT_EQ(formatHive(parseHive(once)), once) << once;
+  }
+  const HiveKey root = parseHive("[S]\r\r\nName=sz:v\r\r\n");
+  EXPECT_EQ(formatHive(root), formatHive(parseHive("[S]\nName=sz:v\n")));
 }
 
 TEST_F(FileRegistryTest, ShellFoldersComeFromTheXdgFoldersUnlessStored) {

@@ -229,7 +229,9 @@ HiveKey parseHive(std::string_view text) {
     if (end == text.npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every CR before the LF: one kept would come back as part of the line
+    // ending at the next save and change what the line says.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line == kHeader) continue;
     HiveKey& key = root.make(current);
     if (line.front() != ';') {
