@@ -200,12 +200,9 @@ int main(int argc, char** argv) {
   }
   platform::X11Windows windows(connection);
 
-  std::string pattern = (fs::temp_directory_path() / "quillon-bench-soak-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return 1;
-  const std::string dir = pattern;
-  for (const char* sub : {"home", "data", "config"}) fs::create_directories(dir + "/" + sub);
-  const std::vector<std::string> env = {"HOME=" + dir + "/home", "XDG_DATA_HOME=" + dir + "/data",
-                                        "XDG_CONFIG_HOME=" + dir + "/config"};
+  const std::string dir = makeStavoFolders("quillon-bench-soak");
+  if (dir.empty()) return 1;
+  const std::vector<std::string> env = stavoEnvironment(dir);
   // The file step writes only to a file that exists.
   const std::string counter = dir + "/counter.txt";
   std::ofstream(counter, std::ios::binary).flush();

@@ -38,10 +38,8 @@ class StavoProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the desktop of tests/e2e/with-desktop";
-    std::string pattern = (fs::temp_directory_path() / "quillon-stavo-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = fs::canonical(pattern).string();
-    for (const char* sub : {"home", "data", "config"}) fs::create_directories(dir + "/" + sub);
+    dir = makeStavoFolders("quillon-stavo");
+    ASSERT_FALSE(dir.empty());
     writeFile(out(), "");
     writeFile(passes(), "");
     windows = std::make_unique<platform::X11Windows>(X11Connection::open());
@@ -68,10 +66,7 @@ class StavoProcessTest : public ::testing::Test {
     return path;
   }
 
-  std::vector<std::string> environment() const {
-    return {"HOME=" + dir + "/home", "XDG_DATA_HOME=" + dir + "/data",
-            "XDG_CONFIG_HOME=" + dir + "/config"};
-  }
+  std::vector<std::string> environment() const { return stavoEnvironment(dir); }
 
   std::unique_ptr<Child> start(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), QUILLON_BINARY_DIR "/Stavo");

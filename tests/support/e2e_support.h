@@ -1,12 +1,14 @@
 #pragma once
 // What the end-to-end and app tests and the desktop benchmarks share: a
-// terminal that writes every byte typed into it to a file, and what is held
-// down right now.
+// terminal that writes every byte typed into it to a file, what is held down
+// right now, and folders of its own for a started Stavo.
 // Include the core's headers before this one: it brings in Xlib, whose macros
 // (None, Bool, Status) clash with names of the core.
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,25 @@ inline std::string heldDownAfterwards(X11Connection& x) {
     return held.empty();
   });
   return held;
+}
+
+// A fresh folder under the temporary folder, named after `name`, holding a
+// HOME and XDG data and config folders: a Stavo started with
+// stavoEnvironment() sees no settings of the person's or of another run.
+// Empty when it cannot be made.
+inline std::string makeStavoFolders(const std::string& name) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) return {};
+  const std::string dir = std::filesystem::canonical(pattern).string();
+  for (const char* sub : {"home", "data", "config"}) {
+    std::filesystem::create_directories(dir + "/" + sub);
+  }
+  return dir;
+}
+
+inline std::vector<std::string> stavoEnvironment(const std::string& dir) {
+  return {"HOME=" + dir + "/home", "XDG_DATA_HOME=" + dir + "/data",
+          "XDG_CONFIG_HOME=" + dir + "/config"};
 }
 
 }  // namespace quillon::desktop_test
