@@ -191,63 +191,71 @@ TEST(LabelTable, TrimmedNamesInListOrderWithoutEmptyOnes) {
 
 // ---- where a jump parameter leads
 
-TEST(ResolveJump, Targets) {
-  const std::vector<Label> labels = {{"A", 1, 2}, {"R", 2, 3}, {"A", 3, 1}};
-  struct Case {
-    const char* name;
-    std::vector<const char*> fields;
-    int currentPass;
-    int endLength;
-    JumpTarget::Kind kind;
-    int list = 0;
-    int line = 0;
-    std::optional<int> pass = std::nullopt;
-  };
-  using K = JumpTarget::Kind;
-  // Begin 4 lines, Repeat 5, End as given; repeat count 5.
-  const std::vector<Case> cases = {
-      {"Begin line", {"1", "2"}, 0, 3, K::Line, 1, 2},
-      {"End line", {"3", "3"}, 4, 3, K::Line, 3, 3},
-      {"Repeat from Begin: pass 1", {"2", "3"}, 0, 3, K::Line, 2, 3, 1},
-      {"Repeat in the current pass", {"2", "1"}, 3, 3, K::Line, 2, 1, 4},
-      {"relative +1 in pass 2", {"2", "1", "+1"}, 1, 3, K::Line, 2, 1, 3},
-      {"relative -1 in pass 2", {"2", "1", "-1"}, 1, 3, K::Line, 2, 1, 1},
-      {"relative -2 in pass 2", {"2", "1", "-2"}, 1, 3, K::Stop},
-      {"relative +4 in pass 2: End", {"2", "1", "+4"}, 1, 3, K::Line, 3, 1},
-      {"relative +4, End empty", {"2", "1", "+4"}, 1, 0, K::Stop},
-      {"relative without number is +1", {"2", "1", "+"}, 1, 3, K::Line, 2, 1, 3},
-      {"absolute pass", {"2", "5", "5"}, 0, 3, K::Line, 2, 5, 5},
-      {"absolute pass beyond the count", {"2", "1", "6"}, 0, 3, K::Stop},
-      {"absolute pass 0", {"2", "1", "0"}, 0, 3, K::Stop},
-      {"absolute pass not a number is 1", {"2", "1", "x"}, 2, 3, K::Line, 2, 1, 1},
-      {"label", {"ﾗﾍﾞﾙ指定", "A"}, 0, 3, K::Line, 1, 2},
-      {"label with a pass", {"ﾗﾍﾞﾙ指定", "R", "+1"}, 0, 3, K::Line, 2, 3, 2},
-      {"label not found", {"ﾗﾍﾞﾙ指定", "Z"}, 0, 3, K::Stop},
-      {"label differs in case", {"ﾗﾍﾞﾙ指定", "a"}, 0, 3, K::Stop},
-      {"label without name", {"ﾗﾍﾞﾙ指定", ""}, 0, 3, K::Stop},
-      {"list 0", {"0", "1"}, 0, 3, K::Stop},
-      {"list 4", {"4", "1"}, 0, 3, K::Stop},
-      {"line 0", {"1", "0"}, 0, 3, K::Stop},
-      {"beyond the list", {"1", "5"}, 0, 3, K::Stop},
-      {"list not a number", {"x", "1"}, 0, 3, K::Stop},
-      {"one field", {"1"}, 0, 3, K::Stop},
-      {"empty", {""}, 0, 3, K::Stop},
-      {"stop", {"停止"}, 0, 3, K::Stop},
-      {"end of file", {"ﾌｧｲﾙ終了"}, 0, 3, K::EndOfFile},
-      {"end of file with more fields", {"ﾌｧｲﾙ終了", "1"}, 0, 3, K::EndOfFile},
-  };
-  for (const Case& c : cases) {
+// One jump parameter and the situation it is resolved in: Begin 4 lines,
+// Repeat 5, End `endLength`; what it must lead to.
+struct JumpCase {
+  const char* name;
+  std::vector<const char*> fields;
+  int currentPass;
+  int repeatCount;
+  int endLength;
+  JumpTarget::Kind kind;
+  int list = 0;
+  int line = 0;
+  std::optional<int> pass = std::nullopt;
+};
+
+void expectJumps(const std::vector<JumpCase>& cases, const std::vector<Label>* labels) {
+  for (const JumpCase& c : cases) {
     SCOPED_TRACE(c.name);
     model::TArrStr fields;
     for (const char* field : c.fields) fields.push_back(sj(field));
-    const JumpSituation situation{c.currentPass, 5, {4, 5, c.endLength}, &labels};
+    const JumpSituation situation{c.currentPass, c.repeatCount, {4, 5, c.endLength}, labels};
     const JumpTarget target = resolveJump(fields, situation);
     EXPECT_EQ(target.kind, c.kind);
-    if (c.kind != K::Line) continue;
+    if (c.kind != JumpTarget::Kind::Line) continue;
     EXPECT_EQ(target.list, c.list);
     EXPECT_EQ(target.line, c.line);
     EXPECT_EQ(target.pass, c.pass);
   }
+}
+
+TEST(ResolveJump, Targets) {
+  const std::vector<Label> labels = {{"A", 1, 2}, {"R", 2, 3}, {"A", 3, 1}};
+  using K = JumpTarget::Kind;
+  // Repeat count 5.
+  const std::vector<JumpCase> cases = {
+      {"Begin line", {"1", "2"}, 0, 5, 3, K::Line, 1, 2},
+      {"End line", {"3", "3"}, 4, 5, 3, K::Line, 3, 3},
+      {"Repeat from Begin: pass 1", {"2", "3"}, 0, 5, 3, K::Line, 2, 3, 1},
+      {"Repeat in the current pass", {"2", "1"}, 3, 5, 3, K::Line, 2, 1, 4},
+      {"relative +1 in pass 2", {"2", "1", "+1"}, 1, 5, 3, K::Line, 2, 1, 3},
+      {"relative -1 in pass 2", {"2", "1", "-1"}, 1, 5, 3, K::Line, 2, 1, 1},
+      {"relative -2 in pass 2", {"2", "1", "-2"}, 1, 5, 3, K::Stop},
+      {"relative +4 in pass 2: End", {"2", "1", "+4"}, 1, 5, 3, K::Line, 3, 1},
+      {"relative +4, End empty", {"2", "1", "+4"}, 1, 5, 0, K::Stop},
+      {"relative without number is +1", {"2", "1", "+"}, 1, 5, 3, K::Line, 2, 1, 3},
+      {"absolute pass", {"2", "5", "5"}, 0, 5, 3, K::Line, 2, 5, 5},
+      {"absolute pass beyond the count", {"2", "1", "6"}, 0, 5, 3, K::Stop},
+      {"absolute pass 0", {"2", "1", "0"}, 0, 5, 3, K::Stop},
+      {"absolute pass not a number is 1", {"2", "1", "x"}, 2, 5, 3, K::Line, 2, 1, 1},
+      {"label", {"ﾗﾍﾞﾙ指定", "A"}, 0, 5, 3, K::Line, 1, 2},
+      {"label with a pass", {"ﾗﾍﾞﾙ指定", "R", "+1"}, 0, 5, 3, K::Line, 2, 3, 2},
+      {"label not found", {"ﾗﾍﾞﾙ指定", "Z"}, 0, 5, 3, K::Stop},
+      {"label differs in case", {"ﾗﾍﾞﾙ指定", "a"}, 0, 5, 3, K::Stop},
+      {"label without name", {"ﾗﾍﾞﾙ指定", ""}, 0, 5, 3, K::Stop},
+      {"list 0", {"0", "1"}, 0, 5, 3, K::Stop},
+      {"list 4", {"4", "1"}, 0, 5, 3, K::Stop},
+      {"line 0", {"1", "0"}, 0, 5, 3, K::Stop},
+      {"beyond the list", {"1", "5"}, 0, 5, 3, K::Stop},
+      {"list not a number", {"x", "1"}, 0, 5, 3, K::Stop},
+      {"one field", {"1"}, 0, 5, 3, K::Stop},
+      {"empty", {""}, 0, 5, 3, K::Stop},
+      {"stop", {"停止"}, 0, 5, 3, K::Stop},
+      {"end of file", {"ﾌｧｲﾙ終了"}, 0, 5, 3, K::EndOfFile},
+      {"end of file with more fields", {"ﾌｧｲﾙ終了", "1"}, 0, 5, 3, K::EndOfFile},
+  };
+  expectJumps(cases, &labels);
 }
 
 TEST(ResolveJump, RepeatTargetNeverLiesBeyondTheLastPass) {
@@ -260,19 +268,8 @@ TEST(ResolveJump, RepeatTargetNeverLiesBeyondTheLastPass) {
 
 TEST(ResolveJump, ExtremePassNumbersNeitherWrapNorReplayTheRepeatList) {
   constexpr int kMax = std::numeric_limits<int>::max();
-  struct Case {
-    const char* name;
-    std::vector<const char*> fields;
-    int currentPass;
-    int repeatCount;
-    int endLength;
-    JumpTarget::Kind kind;
-    int list = 0;
-    int line = 0;
-    std::optional<int> pass = std::nullopt;
-  };
   using K = JumpTarget::Kind;
-  const std::vector<Case> cases = {
+  const std::vector<JumpCase> cases = {
       {"max offset in pass 1: End", {"2", "1", "+2147483647"}, 0, 5, 3, K::Line, 3, 1},
       {"max offset in pass 2: End", {"2", "1", "+2147483647"}, 1, 5, 3, K::Line, 3, 1},
       {"max offset, End empty", {"2", "1", "+2147483647"}, 0, 5, 0, K::Stop},
@@ -286,17 +283,7 @@ TEST(ResolveJump, ExtremePassNumbersNeitherWrapNorReplayTheRepeatList) {
       {"max absolute pass", {"2", "1", "2147483647"}, 0, 5, 3, K::Stop},
       {"min absolute pass", {"2", "1", "-2147483648"}, 0, 5, 3, K::Stop},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    model::TArrStr fields(c.fields.begin(), c.fields.end());
-    const JumpSituation situation{c.currentPass, c.repeatCount, {4, 5, c.endLength}, nullptr};
-    const JumpTarget target = resolveJump(fields, situation);
-    EXPECT_EQ(target.kind, c.kind);
-    if (c.kind != K::Line) continue;
-    EXPECT_EQ(target.list, c.list);
-    EXPECT_EQ(target.line, c.line);
-    EXPECT_EQ(target.pass, c.pass);
-  }
+  expectJumps(cases, nullptr);
 }
 
 // ---- return stack entries
