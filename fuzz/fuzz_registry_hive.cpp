@@ -28,10 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (const std::string& name : splitKeyPath(text)) FUZZ_CHECK(!name.empty());
 
-  // A line ending in two CRs is kept with one of them, which the next read
-  // takes as part of a CR LF: the line changes (and "[key]" CR CR becomes a
-  // key). Known; such texts are left out so the check looks for other faults.
-  if (text.find("\r\r\n") != text.npos || text.ends_with("\r\r")) return 0;
   const HiveKey first = parseHive(text);
   const HiveKey second = parseHive(formatHive(first));
   FUZZ_CHECK(keysAndValues(first) == keysAndValues(second));

@@ -1,9 +1,9 @@
 // A variables file's text, expanded line by line as at start-up.
 //
-// The full expansion sets no limit on size: a value that holds a variable's
-// name more than once grows geometrically from line to line. So inputs stay
-// short and the run stops once the values pass 512 bytes, to keep each run
-// fast and let the fuzzer look elsewhere.
+// A value that holds a variable's name more than once grows geometrically
+// from line to line until the substituter's size cap stops it. Runs stop once
+// the values pass 64 KiB, so each input stays fast and the fuzzer looks
+// elsewhere rather than at ever longer copies.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +20,6 @@
 using namespace quillon;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 256) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   ops::VariableTable variables;
   variables.set("$home$", "/home/tester");
@@ -34,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     shell::applyVariablesFile(line, variables, clipboard, &substituter);
     std::size_t valueBytes = 0;
     for (const ops::THensu& entry : variables.entries()) valueBytes += entry.value.size();
-    if (valueBytes > 512) break;
+    if (valueBytes > 64 * 1024) break;
   }
   return 0;
 }
