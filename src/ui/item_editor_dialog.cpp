@@ -58,7 +58,8 @@ void fillCombo(QComboBox* combo, const std::vector<std::string>& entries,
                const std::string& current) {
   combo->clear();
   for (const std::string& entry : entries) {
-    combo->addItem(fromCp932(entry), QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
+    combo->addItem(fromCp932(entry),
+                   QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
   }
   combo->setCurrentIndex(
       combo->findData(QByteArray(current.data(), static_cast<qsizetype>(current.size()))));
@@ -255,10 +256,10 @@ void TfrmEdit::build() {
     b->setDefault(false);
   }
 
-  QWidget* order[] = {cmbClick_,  speTime_,  speKokiX_, speKokiY_,   txtKey_,    btnIntelli_,
-                      chkPara_,   speParaX_, speParaY_, txtComment_, chkTitle_,  cmbJyoken_,
-                      txtTitle_,  btnMini_,  speSaidai_, chkTPoint_, txtTPoint_, btnPrev_,
-                      btnNext_,   btnOK_,    btnCancel_};
+  QWidget* order[] = {cmbClick_, speTime_,  speKokiX_,  speKokiY_,   txtKey_,    btnIntelli_,
+                      chkPara_,  speParaX_, speParaY_,  txtComment_, chkTitle_,  cmbJyoken_,
+                      txtTitle_, btnMini_,  speSaidai_, chkTPoint_,  txtTPoint_, btnPrev_,
+                      btnNext_,  btnOK_,    btnCancel_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -411,7 +412,8 @@ void TfrmEdit::refreshStates() {
   palette.setColor(QPalette::Active, QPalette::Text,
                    speSaidai_->value() == 0 ? standard.color(QPalette::Disabled, QPalette::Text)
                                             : standard.color(QPalette::Active, QPalette::Text));
-  palette.setColor(QPalette::Inactive, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
+  palette.setColor(QPalette::Inactive, QPalette::Text,
+                   palette.color(QPalette::Active, QPalette::Text));
   speSaidai_->setPalette(palette);
   chkTPoint_->setEnabled(s.responseTime);
   txtTPoint_->setEnabled(s.pointName);
@@ -508,7 +510,8 @@ void TfrmEdit::tell(const std::string& message) {
 
 std::optional<std::string> TfrmEdit::chooseFile(const std::string& filter) {
   if (chooseFile_) return chooseFile_(filter);
-  const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), qtFileFilter(filter));
+  const QString path =
+      QFileDialog::getOpenFileName(this, QString(), QString(), qtFileFilter(filter));
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
@@ -516,7 +519,9 @@ std::optional<std::string> TfrmEdit::chooseFile(const std::string& filter) {
 void TfrmEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     QWidget* focus = QApplication::focusWidget();
-    auto within = [focus](QWidget* box) { return focus == box || (focus && box->isAncestorOf(focus)); };
+    auto within = [focus](QWidget* box) {
+      return focus == box || (focus && box->isAncestorOf(focus));
+    };
     if (within(speTime_) || within(speSaidai_)) {
       acceptEdit();
     } else if (auto* button = qobject_cast<QAbstractButton*>(focus)) {

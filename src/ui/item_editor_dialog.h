@@ -30,8 +30,7 @@ class TfrmEdit : public QDialog {
 
  public:
   // `registry`: where the editor's place is kept; none: centred each time.
-  TfrmEdit(const StepEditRequest& request, platform::Registry* registry,
-           QWidget* parent = nullptr);
+  TfrmEdit(const StepEditRequest& request, platform::Registry* registry, QWidget* parent = nullptr);
   ~TfrmEdit() override;
 
   // Shows the editor modally; the list to write back on OK.

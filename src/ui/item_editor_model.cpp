@@ -293,8 +293,7 @@ EditorOutcome ItemEditorModel::validateAndStore() {
     fields_.condition = false;
   }
   if (fields_.condition && code == '4' && !model::parseDecimal(parameter)) {
-    outcome.messages.push_back(
-        cp932::sj("CPUの負荷率は半角数字で指定して下さい(%は付けません)。"));
+    outcome.messages.push_back(cp932::sj("CPUの負荷率は半角数字で指定して下さい(%は付けません)。"));
     fields_.conditionParameter.clear();
     fields_.condition = false;
   }

@@ -1,4 +1,6 @@
 // The item editor through its real widgets, opened from the main window.
+#include "ui/item_editor_dialog.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -19,7 +21,6 @@
 #include "model/condition_texts.h"
 #include "platform/sim/sim_registry.h"
 #include "shell/registry_settings.h"
-#include "ui/item_editor_dialog.h"
 #include "ui_support.h"
 
 namespace quillon::ui::testing {
@@ -159,7 +160,8 @@ TEST_F(ItemEditorWindow, WalkingWithNextChangesNothingUntilOk) {
     select(ListKind::Begin, {0});
     window->action("btnEdit")->trigger();
     EXPECT_EQ(told, std::vector<std::string>{sj("この項目が『最初の処理』のおわりです。")});
-    EXPECT_EQ(delays(ListKind::Begin), ok ? (std::vector<int>{20, 21, 22}) : (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(delays(ListKind::Begin),
+              ok ? (std::vector<int>{20, 21, 22}) : (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(window->document().modified, ok);
     EXPECT_EQ(window->undoAvailable(), ok);
     if (!ok) {

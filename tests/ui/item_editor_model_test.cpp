@@ -1,4 +1,6 @@
 // The item editor's rules on real lines, without widgets.
+#include "ui/item_editor_model.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "model/condition_texts.h"
 #include "model/macro_file.h"
 #include "platform/cp932.h"
-#include "ui/item_editor_model.h"
 
 namespace quillon::ui {
 namespace {
@@ -112,7 +113,10 @@ TEST(ItemEditorModel, EachFieldChangesExactlyItsColumns) {
       index = static_cast<int>(std::find_if(lines.rbegin(), lines.rend(),
                                             [](const std::string& l) {
                                               return model::kindTagOf(l) == sj("左ｸﾘｯｸ");
-                                            }).base() - lines.begin()) - 1;
+                                            })
+                                   .base() -
+                               lines.begin()) -
+              1;
     }
     ItemEditorModel editor(c.list, lines, index);
     c.change(editor);
@@ -136,7 +140,8 @@ TEST(ItemEditorModel, WalksThroughTheWorkingListAndStopsAtItsEnds) {
   EditorOutcome outcome = editor.previous();
   EXPECT_TRUE(outcome.stored);
   EXPECT_FALSE(outcome.moved);
-  EXPECT_EQ(outcome.messages, std::vector<std::string>{sj("この項目が『繰り返し処理』のはじめです。")});
+  EXPECT_EQ(outcome.messages,
+            std::vector<std::string>{sj("この項目が『繰り返し処理』のはじめです。")});
   EXPECT_EQ(editor.index(), 0);
 
   for (int i = 0; i < 3; ++i) {
@@ -145,7 +150,8 @@ TEST(ItemEditorModel, WalksThroughTheWorkingListAndStopsAtItsEnds) {
     EXPECT_TRUE(outcome.stored);
     EXPECT_EQ(outcome.moved, i < 2);
   }
-  EXPECT_EQ(outcome.messages, std::vector<std::string>{sj("この項目が『繰り返し処理』のおわりです。")});
+  EXPECT_EQ(outcome.messages,
+            std::vector<std::string>{sj("この項目が『繰り返し処理』のおわりです。")});
   EXPECT_EQ(editor.caption(), sj("項目の編集 - 繰り返し処理の3行目"));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(model::readStep(editor.lines()[i], ListKind::Repeat).step->delay, 10 + i);
@@ -174,34 +180,49 @@ TEST(ItemEditorModel, ValidationMessagesAndWhatTheyLeave) {
          m.setResponseTime(true);
          m.setPointName("log in");
        },
-       false, {sj("計測ﾎﾟｲﾝﾄ名に半角ｽﾍﾟｰｽは使えません。")}, '0', ""},
+       false,
+       {sj("計測ﾎﾟｲﾝﾄ名に半角ｽﾍﾟｰｽは使えません。")},
+       '0',
+       ""},
       {"empty parameter switches the condition off",
        [](auto& m) {
          m.setCondition(true);
          m.setConditionDescription(model::conditionDescription('W'));
          m.setConditionParameter("   ");
        },
-       true, {}, '0', ""},
+       true,
+       {},
+       '0',
+       ""},
       {"dial-up codes need no parameter",
        [](auto& m) {
          m.setCondition(true);
          m.setConditionDescription(model::conditionDescription('J'));
        },
-       true, {}, '1', ""},
+       true,
+       {},
+       '1',
+       ""},
       {"CPU load that is not a number",
        [](auto& m) {
          m.setCondition(true);
          m.setConditionDescription(model::conditionDescription('4'));
          m.setConditionParameter("50%");
        },
-       true, {cpu}, '0', ""},
+       true,
+       {cpu},
+       '0',
+       ""},
       {"CPU load as a number",
        [](auto& m) {
          m.setCondition(true);
          m.setConditionDescription(model::conditionDescription('4'));
          m.setConditionParameter("50");
        },
-       true, {}, '1', "50"},
+       true,
+       {},
+       '1',
+       "50"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
