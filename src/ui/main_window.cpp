@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -119,6 +120,11 @@ void MainWindow::createListPanel() {
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& pos) { showContextMenu(view, pos); });
     connect(view, &QAbstractItemView::doubleClicked, this, [this] { editSelected(); });
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      auto* enter = new QShortcut(QKeySequence(key), view);
+      enter->setContext(Qt::WidgetShortcut);
+      connect(enter, &QShortcut::activated, this, [this] { editSelected(); });
+    }
   }
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { onTabChanged(); });
   layout->addWidget(tabs_);

@@ -158,7 +158,15 @@ TEST_F(ItemEditorWindow, WalkingWithNextChangesNothingUntilOk) {
       }
     };
     select(ListKind::Begin, {0});
-    window->action("btnEdit")->trigger();
+    if (ok) {
+      window->action("btnEdit")->trigger();
+    } else {
+      // Enter on the list opens the editor as well.
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+      window->listView(ListKind::Begin)->setFocus();
+      QTest::keyClick(window->listView(ListKind::Begin), Qt::Key_Return);
+    }
     EXPECT_EQ(told, std::vector<std::string>{sj("この項目が『最初の処理』のおわりです。")});
     EXPECT_EQ(delays(ListKind::Begin),
               ok ? (std::vector<int>{20, 21, 22}) : (std::vector<int>{1, 2, 3}));
