@@ -518,7 +518,7 @@ std::optional<std::string> TfrmEdit::chooseFile(const std::string& filter) {
 
 void TfrmEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     auto within = [focus](QWidget* box) {
       return focus == box || (focus && box->isAncestorOf(focus));
     };

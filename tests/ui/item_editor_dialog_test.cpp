@@ -75,6 +75,10 @@ class ItemEditorWindow : public WindowTest {
     show(kind);
     StepListView* view = window->listView(kind);
     const QRect rect = view->visualRect(view->model()->index(row, 0));
+    // A double click is a press, a release and a second press that arrives as
+    // the double click.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
   }
 
@@ -227,6 +231,7 @@ TEST_F(ItemEditorWindow, KeyButtonsMemoAndResponseTime) {
     timeout->setFocus();
     retype(timeout, "15");
     QTest::keyClick(timeout, Qt::Key_Return);
+    EXPECT_FALSE(editor.isVisible());
   };
   doubleClick(ListKind::Begin, 0);
 
