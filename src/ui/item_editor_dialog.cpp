@@ -128,11 +128,14 @@ void TfrmEdit::build() {
   top->addWidget(speTime_);
   top->addWidget(new QLabel(text("秒"), this));
   top->addSpacing(8);
-  top->addWidget(new QLabel(text("(移動位置)"), this));
-  top->addWidget(new QLabel(text("横："), this));
+  for (const char* caption : {"(移動位置)", "横："}) {
+    positionLabels_.push_back(new QLabel(text(caption), this));
+    top->addWidget(positionLabels_.back());
+  }
   speKokiX_ = spinBox("speKokiX", kMinCoordinate, kMaxCoordinate, this);
   top->addWidget(speKokiX_);
-  top->addWidget(new QLabel(text("縦："), this));
+  positionLabels_.push_back(new QLabel(text("縦："), this));
+  top->addWidget(positionLabels_.back());
   speKokiY_ = spinBox("speKokiY", kMinCoordinate, kMaxCoordinate, this);
   top->addWidget(speKokiY_);
   top->addStretch(1);
@@ -163,11 +166,14 @@ void TfrmEdit::build() {
   chkPara_->setObjectName(QStringLiteral("chkPara"));
   passRow->addWidget(chkPara_);
   passRow->addSpacing(8);
-  passRow->addWidget(new QLabel(text("(繰り返すたびに移動する量)"), this));
-  passRow->addWidget(new QLabel(text("横："), this));
+  for (const char* caption : {"(繰り返すたびに移動する量)", "横："}) {
+    passLabels_.push_back(new QLabel(text(caption), this));
+    passRow->addWidget(passLabels_.back());
+  }
   speParaX_ = spinBox("speParaX", kMinCoordinate, kMaxCoordinate, this);
   passRow->addWidget(speParaX_);
-  passRow->addWidget(new QLabel(text("縦："), this));
+  passLabels_.push_back(new QLabel(text("縦："), this));
+  passRow->addWidget(passLabels_.back());
   speParaY_ = spinBox("speParaY", kMinCoordinate, kMaxCoordinate, this);
   passRow->addWidget(speParaY_);
   passRow->addStretch(1);
@@ -391,6 +397,8 @@ void TfrmEdit::refreshStates() {
   const KindPresentation kind = model_.presentation();
   speKokiX_->setEnabled(s.position);
   speKokiY_->setEnabled(s.position);
+  for (QLabel* label : positionLabels_) label->setEnabled(s.position);
+  for (QLabel* label : passLabels_) label->setEnabled(s.perPassSteps);
   chkPara_->setEnabled(s.repeatKey);
   speParaX_->setEnabled(s.perPassSteps);
   speParaY_->setEnabled(s.perPassSteps);

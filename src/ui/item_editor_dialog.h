@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/item_editor_model.h"
 #include "ui/step_edit.h"
@@ -84,6 +85,8 @@ class TfrmEdit : public QDialog {
   ColumnMemo* txtKey_ = nullptr;
   QToolButton* btnIntelli_ = nullptr;
   QWidget* keyButtons_ = nullptr;
+  std::vector<QLabel*> positionLabels_;
+  std::vector<QLabel*> passLabels_;
   QCheckBox* chkPara_ = nullptr;
   QSpinBox* speParaX_ = nullptr;
   QSpinBox* speParaY_ = nullptr;
