@@ -22,6 +22,7 @@
 #include "shell/registry_settings.h"
 #include "shell/single_instance.h"
 #include "shell/startup_sequence.h"
+#include "ui/item_editor_dialog.h"
 #include "ui/main_window.h"
 #include "ui/registry_recent_files.h"
 #include "ui/window_player.h"
@@ -77,6 +78,12 @@ int main(int argc, char** argv) {
   ui::RegistryRecentFiles recentFiles(registry);
   ui::MainWindow window({files, system, clipboard, nullptr, &recentFiles});
   ui::WindowShellHost host(window, registry);
+  ui::MainWindowHooks hooks;
+  hooks.editStep = [&window, &registry](const ui::StepEditRequest& request) {
+    ui::TfrmEdit editor(request, &registry, &window);
+    return editor.run();
+  };
+  window.setHooks(std::move(hooks));
   ops::VariableTable variables;
   ops::Placeholders placeholders(system);
   ops::Substituter expander(variables, clipboard, placeholders);

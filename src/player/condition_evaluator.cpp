@@ -1,12 +1,12 @@
 #include "player/condition_evaluator.h"
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "model/condition_code.h"
+#include "model/condition_texts.h"
 #include "model/field_splitter.h"
 #include "platform/cp932.h"
 #include "platform/native_path.h"
@@ -495,54 +495,7 @@ ConditionOutcome ConditionEvaluator::State::imageCondition() {
 }
 
 std::string ConditionEvaluator::description(char code) {
-  static const auto table = [] {
-    std::array<std::string, 256> t{};
-    const std::pair<C, const char*> entries[] = {
-        {C::WaitWindowShown, "次のｳｨﾝﾄﾞｳが表示されるまで待機"},
-        {C::WaitWindowClosed, "次のｳｨﾝﾄﾞｳが終了されるまで待機"},
-        {C::SkipIfWindowShown, "次のｳｨﾝﾄﾞｳが表示されていればｽｷｯﾌﾟ"},
-        {C::SkipIfWindowClosed, "次のｳｨﾝﾄﾞｳが終了されていればｽｷｯﾌﾟ"},
-        {C::WaitCpuLoadBelow, "次のCPU負荷率を下回るまで待機"},
-        {C::RunIfClipboardContains, "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞにあれば実行"},
-        {C::RunIfClipboardLacks, "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞになければ実行"},
-        {C::RunIfFileExists, "次の指定ﾌｧｲﾙが存在していれば実行"},
-        {C::RunIfFileMissing, "次の指定ﾌｧｲﾙが存在していなければ実行"},
-        {C::WaitFileCreated, "次の指定ﾌｧｲﾙが生成されるまで待機"},
-        {C::RunOnPasses, "繰り返し数が次の回目であれば実行"},
-        {C::WaitUntilDate, "次の日時になるまで待機"},
-        {C::RunOnDate, "次の日時であれば実行"},
-        {C::RunIfUserName, "次のﾛｸﾞｲﾝ名であれば実行"},
-        {C::RunIfColourSame, "次の色が指定座標の色と同じなら実行"},
-        {C::RunIfColourDiffers, "次の色が指定座標の色と違えば実行"},
-        {C::WaitColourSame, "次の色が指定座標の色と一致するまで待機"},
-        {C::WaitColourChanged, "次の色が指定座標の色でなくなるまで待機"},
-        {C::WaitDialUpConnected, "ﾀﾞｲﾔﾙｱｯﾌﾟ接続まで待機"},
-        {C::RunIfDialUpConnected, "ﾀﾞｲﾔﾙｱｯﾌﾟ接続中なら実行"},
-        {C::RunIfDialUpDisconnected, "ﾀﾞｲﾔﾙｱｯﾌﾟ接続中でなければ実行"},
-        {C::WaitFileUpdated, "次の指定ﾌｧｲﾙが更新されるまで待機"},
-        {C::RunIfFileLarger, "次のﾌｧｲﾙが指定サイズより大きければ実行"},
-        {C::RunIfFileSmaller, "次のﾌｧｲﾙが指定サイズより小さければ実行"},
-        {C::RunIfClipboardEquals, "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞと一致すれば実行"},
-        {C::RunIfClipboardDiffers, "次の文字列がｸﾘｯﾌﾟﾎﾞｰﾄﾞと一致しなければ実行"},
-        {C::RunIfTextsEqual, "次の2つの文字列が一致したら実行"},
-        {C::RunIfTextsDiffer, "次の2つの文字列が一致しなかったら実行"},
-        {C::WaitUrlShown, "次のURLが表示されるまで待機"},
-        {C::RunIfUrlShown, "次のURLが表示されていれば実行"},
-        {C::RunIfUrlNotShown, "次のURLが表示されていなければ実行"},
-        {C::WaitClipboardContains, "次の文字列をｸﾘｯﾌﾟﾎﾞｰﾄﾞに取得するまで待機"},
-        {C::RunIfVariableDefined, "次の変数が定義してあれば実行"},
-        {C::RunIfVariableUndefined, "次の変数が定義してなければ実行"},
-        {C::WaitButtonShown, "任意のﾎﾞﾀﾝ名が表示されるまで待機"},
-        {C::RunWhileButtonMissing, "任意のﾎﾞﾀﾝ名が表示されていなければ実行"},
-        {C::WaitImageRecognised, "次の画像が認識されるまで待機"},
-        {C::WaitImageGone, "次の画像が認識されなくなるまで待機"},
-    };
-    for (const auto& [c, text] : entries) {
-      t[static_cast<unsigned char>(c)] = cp932::sj(text);
-    }
-    return t;
-  }();
-  return table[static_cast<unsigned char>(code)];
+  return model::conditionDescription(code);
 }
 
 }  // namespace quillon::player

@@ -134,10 +134,20 @@ UserSettings readUserSettings(Registry& registry) {
   s.recorder.caption = recorder.string("Caption", s.recorder.caption);
   s.recorder.autoInterval = recorder.boolean("Auto", false);
 
-  const SectionReader editor(registry, "frmEdit");
-  s.itemEditor.left = editor.optionalInt("Left");
-  s.itemEditor.top = editor.optionalInt("Top");
+  s.itemEditor = readItemEditorPlace(registry);
   return s;
+}
+
+UserSettings::ItemEditor readItemEditorPlace(Registry& registry) {
+  const SectionReader editor(registry, "frmEdit");
+  return {editor.optionalInt("Left"), editor.optionalInt("Top")};
+}
+
+std::optional<RegistryError> writeItemEditorPlace(Registry& registry, int left, int top) {
+  Writer w(registry);
+  w.integer("frmEdit", "Left", left);
+  w.integer("frmEdit", "Top", top);
+  return w.result();
 }
 
 std::optional<RegistryError> writeUserSettings(Registry& registry, const GlobalSettings& settings) {

@@ -23,6 +23,12 @@ UserSettings readUserSettings(platform::Registry& registry);
 std::optional<platform::RegistryError> writeUserSettings(platform::Registry& registry,
                                                          const GlobalSettings& settings);
 
+// The item editor's place (frmEdit Left and Top), read when it opens and
+// written when it closes.
+UserSettings::ItemEditor readItemEditorPlace(platform::Registry& registry);
+std::optional<platform::RegistryError> writeItemEditorPlace(platform::Registry& registry, int left,
+                                                            int top);
+
 // ShortCutKey/mnu[0] ... mnu[64], each as its shortcut text.
 std::optional<platform::RegistryError> writeShortcutKeys(platform::Registry& registry,
                                                          const UserSettings& settings);

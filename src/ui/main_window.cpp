@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -17,6 +18,7 @@
 
 #include "model/kind_table.h"
 #include "player/player.h"
+#include "ui/fonts.h"
 #include "ui/qt_document_dialogs.h"
 #include "ui/step_list_model.h"
 #include "ui/step_list_view.h"
@@ -29,25 +31,6 @@ namespace {
 using model::ListKind;
 
 constexpr std::array<ListKind, 3> kKinds = {ListKind::Begin, ListKind::Repeat, ListKind::End};
-
-// The design's "ＭＳ Ｐゴシック" and "ＭＳ ゴシック", 13 pixels, as Linux has them.
-QFont windowFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                    QStringLiteral("IPAGothic"), QStringLiteral("sans-serif")});
-  font.setPixelSize(13);
-  return font;
-}
-
-QFont listFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                    QStringLiteral("monospace")});
-  font.setStyleHint(QFont::Monospace);
-  font.setFixedPitch(true);
-  font.setPixelSize(13);
-  return font;
-}
 
 }  // namespace
 
@@ -137,6 +120,11 @@ void MainWindow::createListPanel() {
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& pos) { showContextMenu(view, pos); });
     connect(view, &QAbstractItemView::doubleClicked, this, [this] { editSelected(); });
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      auto* enter = new QShortcut(QKeySequence(key), view);
+      enter->setContext(Qt::WidgetShortcut);
+      connect(enter, &QShortcut::activated, this, [this] { editSelected(); });
+    }
   }
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { onTabChanged(); });
   layout->addWidget(tabs_);
@@ -167,6 +155,11 @@ void MainWindow::hideInsertCommands(const std::function<bool(std::string_view ca
     const auto it = insertActions_.find(kind.tag);
     if (it != insertActions_.end() && hidden(kind.caption)) it->second->setVisible(false);
   }
+}
+
+bool MainWindow::insertCommandVisible(std::string_view kindTag) const {
+  const auto it = insertActions_.find(kindTag);
+  return it == insertActions_.end() || it->second->isVisible();
 }
 
 bool MainWindow::loadAtStartup(const std::string& path) {

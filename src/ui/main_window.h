@@ -22,6 +22,7 @@
 #include "ui/document_commands.h"
 #include "ui/list_editing.h"
 #include "ui/recent_files.h"
+#include "ui/step_edit.h"
 
 class QAction;
 class QLabel;
@@ -55,10 +56,9 @@ struct MainWindowServices {
 // item editor, the recorders, ...). A command whose hook is missing stays
 // disabled.
 struct MainWindowHooks {
-  // The item editor on one step: the new line on OK, nullopt on Cancel.
-  std::function<std::optional<std::string>(model::ListKind list, int index,
-                                           const std::string& line)>
-      editStep;
+  // The item editor on a copy of the active list: the list to write back on
+  // OK, nullopt on Cancel.
+  std::function<std::optional<StepEditResult>(const StepEditRequest& request)> editStep;
   std::function<void()> options;
   std::function<void()> cpuMonitor;
   std::function<void()> createShortcut;
@@ -101,6 +101,8 @@ class MainWindow : public QMainWindow, public player::PlayerView, public player:
   void setMacroFolder(std::string folder) { macroFolder_ = std::move(folder); }
   // Hides the insert commands whose caption (CP932) the predicate names.
   void hideInsertCommands(const std::function<bool(std::string_view caption)>& hidden);
+  // Whether the insert command of a kind is shown (true for kinds without one).
+  bool insertCommandVisible(std::string_view kindTag) const;
   // Decides whether the window may close; none: the save question alone.
   void setCloseQuery(std::function<bool()> query) { closeQuery_ = std::move(query); }
   // Shows the document afresh after it was changed from outside the window.

@@ -84,18 +84,34 @@ void MainWindow::editSelected() {
 
 void MainWindow::editStepAt(ListKind kind, int index) {
   if (!hooks_.editStep || playing_) return;
-  std::vector<std::string>& list = document_.list(kind);
+  const std::vector<std::string>& list = document_.list(kind);
   if (index < 0 || index >= static_cast<int>(list.size())) return;
-  std::optional<std::string> edited;
+  StepEditRequest request;
+  request.list = kind;
+  request.lines = list;
+  request.index = index;
+  request.kindOffered = [this](std::string_view tag) { return insertCommandVisible(tag); };
+  request.currentChanged = [this, kind](int current) {
+    StepListView* view = views_[static_cast<std::size_t>(kind)];
+    view->selectRows({current}, current);
+    view->scrollTo(models_[static_cast<std::size_t>(kind)]->index(current));
+    onSelectionChanged();
+  };
+  // Play stays off while the editor is open.
+  if (QAction* start = action("btnStart")) start->setEnabled(false);
+  std::optional<StepEditResult> edited;
   try {
-    edited = hooks_.editStep(kind, index, list[index]);
+    edited = hooks_.editStep(request);
   } catch (const std::exception&) {
-    return;  // the list stays as it was
+    edited.reset();  // the list stays as it was
   }
-  if (!edited) return;
+  refreshCommands();
+  if (!edited || edited->index < 0 || edited->index >= static_cast<int>(edited->lines.size())) {
+    return;
+  }
   takeSnapshot();
-  document_.list(kind)[index] = std::move(*edited);
-  refreshList(kind, {index});
+  document_.list(kind) = std::move(edited->lines);
+  refreshList(kind, {edited->index});
   changed();
 }
 

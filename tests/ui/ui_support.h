@@ -84,9 +84,12 @@ class WindowTest : public ::testing::Test {
     ensureApplication();
     window = std::make_unique<MainWindow>(MainWindowServices{files, system, clipboard, &dialogs});
     MainWindowHooks hooks;
-    hooks.editStep = [this](ListKind list, int index, const std::string&) {
-      edits.push_back({list, index});
-      return editResult;
+    hooks.editStep = [this](const StepEditRequest& request) -> std::optional<StepEditResult> {
+      edits.push_back({request.list, request.index});
+      if (!editResult) return std::nullopt;
+      std::vector<std::string> lines = request.lines;
+      lines.at(request.index) = *editResult;
+      return StepEditResult{std::move(lines), request.index};
     };
     window->setHooks(hooks);
   }
