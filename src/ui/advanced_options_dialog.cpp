@@ -116,6 +116,7 @@ AdvancedOptionsDialog::AdvancedOptionsDialog(model::MacroDocument& document,
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   buttons->button(QDialogButtonBox::Cancel)->setText(text("キャンセル"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
   layout->addWidget(buttons);

@@ -39,6 +39,12 @@ constexpr std::array<KeyPair, 5> kKeypadSigns = {{
     {Qt::Key_Slash, 0x6F},
 }};
 
+// No Shift, Ctrl, Alt or Meta held (the keypad flag does not count).
+bool plainKey(const QKeyEvent& event) {
+  return !(event.modifiers() &
+           (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 int virtualKeyOf(Qt::Key key, bool keypad) {
   if (keypad) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return 0x60 + (key - Qt::Key_0);
@@ -111,7 +117,7 @@ bool HotKeyEdit::event(QEvent* event) {
   // Plain Tab, Enter and Escape keep their meaning in the dialog.
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool plain = plainKey(*key);
     const int k = key->key();
     if ((plain && (k == Qt::Key_Tab || k == Qt::Key_Return || k == Qt::Key_Enter ||
                    k == Qt::Key_Escape)) ||
@@ -126,8 +132,7 @@ bool HotKeyEdit::event(QEvent* event) {
 }
 
 void HotKeyEdit::keyPressEvent(QKeyEvent* event) {
-  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (plain && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
+  if (plainKey(*event) && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)) {
     setShortcut({});
     return;
   }

@@ -262,10 +262,10 @@ QWidget* OptionsDialog::createGlobalPage() {
       named(new QCheckBox(text("更新された内容を再生前に保存する(&S)"), page), "chkAutoSave");
   tuneTray_ = named(new QCheckBox(text("常にﾄﾚｲｱｲｺﾝで起動する(&T)"), page), "chkTuneTray");
   lefthand_ = named(new QCheckBox(text("左利き用の設定にする(&F)"), page), "chkLefthand");
+  hisNum_ = spin(page, "speHisNum", 10);
   trayLaunch_ = named(new QCheckBox(text("ﾄﾚｲﾗﾝﾁｬｰを使用(&L)"), page), "chkTrayLaunch");
   launchList_ = named(new QPushButton(text("ﾄﾚｲﾗﾝﾁｬｰ設定"), page), "btnLaunchList");
   launchList_->setAutoDefault(false);
-  hisNum_ = spin(page, "speHisNum", 10);
   flags->addWidget(autoPush_, 0, 0);
   flags->addWidget(wav_, 0, 1);
   flags->addWidget(backup_, 1, 0);

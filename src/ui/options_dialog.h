@@ -4,6 +4,7 @@
 // and the way to the advanced dialog.
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 #include "model/macro_document.h"
 #include "shell/global_settings.h"

@@ -35,8 +35,8 @@ struct OkOutcome {
 // The options dialog: the macro's per-file values and the global values.
 class OptionsModel {
  public:
-  OptionsModel(const model::MacroSettings& file, const shell::GlobalSettings& global)
-      : file(file), global(global) {}
+  OptionsModel(const model::MacroSettings& fileValues, const shell::GlobalSettings& globalValues)
+      : file(fileValues), global(globalValues) {}
 
   // The values the dialog edits (only the page's fields of `file` count).
   model::MacroSettings file;
@@ -65,7 +65,7 @@ class OptionsModel {
 // The advanced dialog: per-file values only.
 class AdvancedOptionsModel {
  public:
-  explicit AdvancedOptionsModel(const model::MacroSettings& file) : file(file) {}
+  explicit AdvancedOptionsModel(const model::MacroSettings& fileValues) : file(fileValues) {}
 
   model::MacroSettings file;
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,7 +73,11 @@ void typeText(QWidget& dialog, const char* name, const char* utf8) {
   field->setFocus();
   field->selectAll();
   QTest::keyClick(field, Qt::Key_Delete);
-  QTest::keyClicks(field, QString::fromUtf8(utf8));
+  // Key events that carry their text, as an input method delivers kana.
+  for (const QChar c : QString::fromUtf8(utf8)) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &press);
+  }
 }
 
 void keys(QWidget& dialog, const char* name, std::initializer_list<QKeyCombination> combos) {
@@ -480,7 +485,7 @@ TEST(OptionDialogs, EnablingFollowsTheTicksAndTwoOptionsTellTheyWaitForARestart)
   EXPECT_FALSE(find(d, "btnLaunchList")->isEnabled()) << "no launcher editor yet";
 
   click(d, "chkSingle");
-  QTRY_COMPARE(rig.informations.size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.informations.size() == 2; }));
   EXPECT_EQ(rig.informations[0],
             sj("この設定のON/OFFを切り替えるにはQuillon Tessalyを再起動する必要があります。"));
   EXPECT_EQ(rig.informations[1],

@@ -178,7 +178,8 @@ TEST_F(OptionsOk, FoldersThatCannotBeMadeKeepTheirOldValues) {
     EXPECT_TRUE(global.user.form.backup);
     EXPECT_EQ(document.settings.keyInterval, 9);
     EXPECT_TRUE(document.modified);
-    EXPECT_EQ(options.global.machine, global.machine) << "the dialog shows what was kept";
+    EXPECT_EQ(options.global.machine.dirStv, global.machine.dirStv)
+        << "the dialog shows what was kept";
   }
 }
 

@@ -1,6 +1,6 @@
 // Pictures of the option dialogs for docs/screenshots, made only when
 // QUILLON_SCREENSHOTS names the folder to write them to:
-//   QUILLON_SCREENSHOTS=docs/screenshots tests/e2e/with-desktop \
+//   QUILLON_SCREENSHOTS=docs/screenshots tests/e2e/with-desktop
 //     build/ui_tests --gtest_filter='OptionScreenshots.*'
 // (and again with QT_SCALE_FACTOR=2 for the "-2x" pictures).
 #include <QDir>
