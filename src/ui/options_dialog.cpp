@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/cp932.h"
@@ -44,9 +45,9 @@ QSpinBox* spin(QWidget* parent, const char* name, int maximum) {
   return box;
 }
 
-QPushButton* browseButton(QWidget* parent, const char* name) {
-  auto* button = named(new QPushButton(QStringLiteral("..."), parent), name);
-  button->setAutoDefault(false);
+QToolButton* browseButton(QWidget* parent, const char* name) {
+  auto* button = named(new QToolButton(parent), name);
+  button->setText(QStringLiteral("..."));
   button->setToolTip(text("参照"));
   return button;
 }
@@ -327,21 +328,22 @@ QWidget* OptionsDialog::createGlobalPage() {
   timeoutRow->addStretch(1);
   folders->addLayout(timeoutRow, 4, 1, 1, 2);
   folders->setColumnStretch(1, 1);
-  dirStv_->setMinimumWidth(240);
+  // Room for a whole folder path of the usual depth.
+  dirStv_->setMinimumWidth(dirStv_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 52);
   layout->addLayout(folders);
   layout->addStretch(1);
 
   connect(readFile_, &QCheckBox::toggled, this, [this] { refreshEnabled(); });
   connect(trayLaunch_, &QCheckBox::toggled, this, [this] { refreshEnabled(); });
-  connect(openFile_, &QPushButton::clicked, this, [this] {
+  connect(openFile_, &QToolButton::clicked, this, [this] {
     if (const auto path = services_.prompts.chooseMacroFile(settings_.machine.dirStv)) {
       readFileName_->setText(QString::fromStdString(*path));
     }
   });
-  connect(appDataButton, &QPushButton::clicked, this, [this] { chooseFolder(appData_); });
-  connect(stvButton, &QPushButton::clicked, this, [this] { chooseFolder(dirStv_); });
-  connect(quillonButton, &QPushButton::clicked, this, [this] { chooseFolder(dirQuillon_); });
-  connect(pictureButton, &QPushButton::clicked, this, [this] { chooseFolder(dirLogPicture_); });
+  connect(appDataButton, &QToolButton::clicked, this, [this] { chooseFolder(appData_); });
+  connect(stvButton, &QToolButton::clicked, this, [this] { chooseFolder(dirStv_); });
+  connect(quillonButton, &QToolButton::clicked, this, [this] { chooseFolder(dirQuillon_); });
+  connect(pictureButton, &QToolButton::clicked, this, [this] { chooseFolder(dirLogPicture_); });
   single_->installEventFilter(this);
   trayLaunch_->installEventFilter(this);
   return page;

@@ -20,6 +20,7 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 
 namespace quillon::ui {
 
@@ -99,7 +100,7 @@ class OptionsDialog : public QDialog {
   // "全般の設定".
   QCheckBox* readFile_ = nullptr;
   QLineEdit* readFileName_ = nullptr;
-  QPushButton* openFile_ = nullptr;
+  QToolButton* openFile_ = nullptr;
   QCheckBox* autoPush_ = nullptr;
   QCheckBox* wav_ = nullptr;
   QCheckBox* backup_ = nullptr;
