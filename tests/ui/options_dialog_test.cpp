@@ -122,11 +122,11 @@ class OptionsRig {
     EXPECT_TRUE(window->loadAtStartup("/m/a.stv"));
   }
 
-  OptionsServices services() {
+  OptionsServices services(player::PlayerAssembly* parts = nullptr) {
     OptionsPrompts prompts;
     prompts.warn = [this](const std::string& m) { warnings.push_back(m); };
     prompts.inform = [this](const std::string& m) { informations.push_back(m); };
-    OptionsServices s = optionsServices(*host, nullptr, prompts);
+    OptionsServices s = optionsServices(*host, parts, prompts);
     s.makeFolder = [this](const std::string& folder) {
       madeFolders.push_back(folder);
       return folder.rfind("/bad", 0) != 0;
@@ -493,7 +493,8 @@ TEST(OptionDialogs, EnablingFollowsTheTicksAndTwoOptionsTellTheyWaitForARestart)
 }
 
 // The Options command of the window, then Play: the macro runs with the
-// speed rate, key interval and click length set in the dialogs.
+// speed rate, key interval, click length and left-handed setting of the
+// dialogs, and the run log writes where the dialog says.
 TEST(OptionDialogs, APlayedMacroFollowsWhatTheDialogsSet) {
   using namespace std::chrono_literals;
   using Kind = platform::sim::SimInput::Kind;
@@ -519,7 +520,9 @@ TEST(OptionDialogs, APlayedMacroFollowsWhatTheDialogsSet) {
   rig.window->showDocument();
 
   MainWindowHooks hooks;
-  hooks.options = [&] { runOptionsDialog(*rig.window, rig.host->settings(), rig.services()); };
+  hooks.options = [&] {
+    runOptionsDialog(*rig.window, rig.host->settings(), rig.services(&parts.parts()));
+  };
   rig.window->setHooks(hooks);
   bool playWhileOpen = true;
   bool advancedShown = false;
@@ -530,6 +533,8 @@ TEST(OptionDialogs, APlayedMacroFollowsWhatTheDialogsSet) {
     playWhileOpen = rig.window->action("btnStart")->isEnabled();
     typeNumber(*options, "speKeyKankaku", "7");
     keys(*options, "TrackBar1", {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
+    click(*options, "chkLefthand");
+    typeText(*options, "txtDirQuillon", "/results");
     QTimer::singleShot(0, [&, options] {
       QWidget* advanced = QApplication::activeModalWidget();
       advancedShown = advanced && advanced->windowTitle() == QString::fromUtf8("高度な設定");
@@ -548,6 +553,8 @@ TEST(OptionDialogs, APlayedMacroFollowsWhatTheDialogsSet) {
   EXPECT_TRUE(advancedShown);
   ASSERT_EQ(rig.window->document().settings.speedRate, 200);
   ASSERT_TRUE(rig.window->action("btnStart")->isEnabled()) << "Play is back once it closed";
+  EXPECT_EQ(parts.parts().log().settings().resultFolder, "/results/");
+  EXPECT_EQ(parts.parts().log().settings().logFolder, "/d/Log/") << "the day's log stays";
 
   std::vector<std::pair<platform::sim::SimInput::Event, platform::Milliseconds>> events;
   input.onEvent = [&](const platform::sim::SimInput::Event& e) {
@@ -566,6 +573,10 @@ TEST(OptionDialogs, APlayedMacroFollowsWhatTheDialogsSet) {
   };
   EXPECT_EQ(at(Kind::Move) - started, 1000ms) << "2 s at 200 %";
   EXPECT_EQ(at(Kind::ButtonUp) - at(Kind::ButtonDown), 300ms) << "click length 3";
+  const auto down = std::find_if(events.begin(), events.end(),
+                                 [](const auto& e) { return e.first.kind == Kind::ButtonDown; });
+  ASSERT_NE(down, events.end());
+  EXPECT_EQ(down->first.button, platform::MouseButton::Right) << "left-handed";
   EXPECT_EQ(at(Kind::KeyDown, 1) - at(Kind::KeyDown, 0), 700ms) << "key interval 7";
 }
 
