@@ -24,27 +24,12 @@
 #include "shell/startup_sequence.h"
 #include "ui/item_editor_dialog.h"
 #include "ui/main_window.h"
+#include "ui/options_command.h"
 #include "ui/registry_recent_files.h"
 #include "ui/window_player.h"
 #include "ui/window_shell_host.h"
 
 using namespace quillon;
-
-namespace {
-
-// Where the run's traces go, as the settings name them.
-player::LogSettings logSettings(const shell::StartupFolders& folders,
-                                const shell::MachineSettings& machine) {
-  player::LogSettings log;
-  log.logFolder = folders.logFolder;
-  log.resultFolder = machine.dirQuillon;
-  log.resultFileName = machine.fnameQuillon;
-  log.pictureFolder = machine.dirLogPicture;
-  log.timeoutValue = machine.timeoutVal ? 1 : 0;
-  return log;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -94,7 +79,7 @@ int main(int argc, char** argv) {
   startup.run(folders, shell::parseCommandLine(arguments));
 
   const shell::GlobalSettings& settings = host.settings();
-  const player::LogSettings log = logSettings(host.folders(), settings.machine);
+  const player::LogSettings log = ui::logSettingsOf(host.folders().logFolder, settings.machine);
   platform::makeFolder(log.logFolder);
   ui::WindowPlayer parts(window,
                          {files, system, clipboard, timers, desktop->input(), desktop->windows(),
@@ -105,6 +90,9 @@ int main(int argc, char** argv) {
   options.debugMode = settings.user.form.debug;
   options.leftHanded = settings.user.form.lefthand;
   if (const auto delay = host.playAtLaunch()) parts.player().armStartAtLaunch(*delay);
+  ui::MainWindowHooks hooks;
+  hooks.options = [&] { ui::openOptions(window, host, &parts.parts()); };
+  window.setHooks(hooks);
 
   shell::CloseQuery closeQuery({host, desktop->windows(), registry, files,
                                 host.folders().settingsFile, host.folders().programFolder});

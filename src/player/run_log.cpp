@@ -84,6 +84,13 @@ RunLog::RunLog(platform::Files& files, platform::Timers& clock, LogSettings sett
       settings_(std::move(settings)),
       path_(withSlash(settings_.logFolder) + "Tessalyquorden_" + yyyymmdd(programStart) + ".log") {}
 
+void RunLog::setOutputs(const LogSettings& settings) {
+  settings_.resultFolder = settings.resultFolder;
+  settings_.resultFileName = settings.resultFileName;
+  settings_.pictureFolder = settings.pictureFolder;
+  settings_.timeoutValue = settings.timeoutValue;
+}
+
 void RunLog::setMacroName(std::string name) {
   macroName_ = std::move(name);
 }

@@ -36,6 +36,9 @@ class RunLog {
   void write(std::string_view message);
   const std::string& path() const { return path_; }
   const LogSettings& settings() const { return settings_; }
+  // The result file, the picture folder and the time-out notation change
+  // while the program runs; the log file stays the one of the start.
+  void setOutputs(const LogSettings& settings);
 
  private:
   platform::Files& files_;

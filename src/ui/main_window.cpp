@@ -48,7 +48,9 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   hooks.titleChanged = [this] { showDocumentCaption(); };
   hooks.macroFolder = [this] { return macroFolder_; };
   hooks.setPlayEnabled = [this](bool on) {
-    if (QAction* start = action("btnStart")) start->setEnabled(on && startEnabled_);
+    if (QAction* start = action("btnStart")) {
+      start->setEnabled(on && startEnabled_ && !optionsOpen_);
+    }
   };
   commands_ = std::make_unique<DocumentCommands>(document_, services_.files, services_.system,
                                                  *services_.dialogs, recent_, std::move(hooks));
@@ -84,6 +86,11 @@ void MainWindow::setPlayer(player::Player* player) {
 
 void MainWindow::setHooks(MainWindowHooks hooks) {
   hooks_ = std::move(hooks);
+  refreshCommands();
+}
+
+void MainWindow::setOptionsOpen(bool open) {
+  optionsOpen_ = open;
   refreshCommands();
 }
 

@@ -97,6 +97,9 @@ class MainWindow : public QMainWindow, public player::PlayerView, public player:
   // How many recent files each menu shows (1-10).
   void setRecentFilesShown(int count);
 
+  // While an options dialog is open, Play stays disabled.
+  void setOptionsOpen(bool open);
+
   // The initial folder of the open and save dialogs ("DirStv").
   void setMacroFolder(std::string folder) { macroFolder_ = std::move(folder); }
   // Hides the insert commands whose caption (CP932) the predicate names.
@@ -254,6 +257,7 @@ class MainWindow : public QMainWindow, public player::PlayerView, public player:
   bool pasteAvailable_ = false;
   bool clipboardHasText_ = false;
   bool beepOnInsert_ = false;
+  bool optionsOpen_ = false;
   int recentShown_ = 3;
 };
 

@@ -83,7 +83,7 @@ void MainWindow::refreshCommands() {
     a->setEnabled(idle && !neverOffered(tag) && (repeatTab || !repeatTabOnly(tag)));
   }
 
-  const bool canStart = startEnabled_ && player_ != nullptr;
+  const bool canStart = startEnabled_ && player_ != nullptr && !optionsOpen_;
   set("btnStart", canStart);
   set("mnuDebag", startEnabled_);
   set("btnStop", stopEnabled_);

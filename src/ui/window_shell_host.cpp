@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "shell/history_registry.h"
 #include "ui/message_boxes.h"
+#include "ui/options_model.h"
 
 namespace quillon::ui {
 
@@ -41,6 +42,15 @@ void WindowShellHost::applySettings(const shell::GlobalSettings& settings) {
   // never shrink below the size at which nothing is clipped.
   window_.resize(std::max(form.width, window_.width()), std::max(form.height, window_.height()));
   if (form.left && form.top) window_.move(*form.left, *form.top);
+}
+
+void WindowShellHost::applyOptions(const shell::GlobalSettings& settings) {
+  copyGlobalPage(settings, settings_);
+  const shell::UserSettings::Form& form = settings_.user.form;
+  window_.setBeepOnInsert(form.wav);
+  window_.setRecentFilesShown(form.his1);
+  window_.documentCommands().setMakeBackups(form.backup);
+  window_.setMacroFolder(settings_.machine.dirStv);
 }
 
 void WindowShellHost::restoreToolbars(const std::string& layout) {

@@ -21,6 +21,10 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   // Set when start-up asked to play once the program is up.
   std::optional<std::chrono::milliseconds> playAtLaunch() const { return playAtLaunch_; }
 
+  // The options dialog's global values: kept for the close query, and on at
+  // once where the window uses them.
+  void applyOptions(const shell::GlobalSettings& settings);
+
   // StartupHost.
   void warn(const std::string& message) override;
   void useFolders(const shell::StartupFolders& folders) override;
