@@ -137,6 +137,9 @@ UserSettings readUserSettings(Registry& registry) {
   const SectionReader editor(registry, "frmEdit");
   s.itemEditor.left = editor.optionalInt("Left");
   s.itemEditor.top = editor.optionalInt("Top");
+
+  const SectionReader cipher(registry, "Cipher");
+  s.cipher.key = cipher.string("Key", s.cipher.key);
   return s;
 }
 
