@@ -33,8 +33,7 @@ std::optional<std::string> fromBase64(std::string_view encoded) {
   base64_decode_ctx ctx;
   base64_decode_init(&ctx);
   std::size_t length = decoded.size();
-  if (!base64_decode_update(&ctx, &length, bytes(decoded), encoded.size(),
-                            encoded.data()) ||
+  if (!base64_decode_update(&ctx, &length, bytes(decoded), encoded.size(), encoded.data()) ||
       !base64_decode_final(&ctx)) {
     return std::nullopt;
   }

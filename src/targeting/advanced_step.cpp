@@ -150,8 +150,7 @@ void AdvancedStep::perform(ControlOperation operation, const FoundControl& found
       break;
     }
     case Op::GetCheck:
-      if (const platform::ControlCheck read = c.readCheck(id);
-          read.result == ControlResult::done) {
+      if (const platform::ControlCheck read = c.readCheck(id); read.result == ControlResult::done) {
         deliver(trueOrFalse(read.checked), value);
       }
       break;
@@ -240,8 +239,9 @@ void AdvancedStep::setDateTime(platform::ControlId id, const std::string& value)
 
 void registerAdvancedStep(ops::ExecutorRegistry& registry, AdvancedStep& step) {
   registry.add(cp932::sj("高　度"), [&step](ops::StepContext& context) {
-    step.run(context.step.parameter,
-             [&context](std::string_view message) { context.player.writeLog(std::string(message)); });
+    step.run(context.step.parameter, [&context](std::string_view message) {
+      context.player.writeLog(std::string(message));
+    });
     return ops::StepOutcome::Continue;
   });
   registry.addReleaseAtEndOfPlay([&step] { step.finder().forgetKeptTable(); });

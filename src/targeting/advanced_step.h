@@ -23,8 +23,8 @@ namespace quillon::targeting {
 struct AdvancedStepServices {
   platform::Windows& windows;
   platform::Controls& controls;
-  platform::Timers& timers;  // the pause inside an appending write
-  ops::ValueSinks& sinks;    // where read texts and states go
+  platform::Timers& timers;              // the pause inside an appending write
+  ops::ValueSinks& sinks;                // where read texts and states go
   const model::MacroSettings& settings;  // the click length, read at every use
   model::FieldExpander* expander = nullptr;
   // The key text of encrypted texts, read at every use; none: the default.
@@ -50,8 +50,7 @@ class AdvancedStep {
  public:
   explicit AdvancedStep(AdvancedStepServices services);
 
-  void run(std::string_view parameter,
-           const std::function<void(std::string_view)>& report = {});
+  void run(std::string_view parameter, const std::function<void(std::string_view)>& report = {});
 
   ControlFinder& finder() { return finder_; }
 

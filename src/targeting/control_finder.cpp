@@ -90,8 +90,7 @@ std::optional<FoundControl> ControlFinder::find(const TargetWay& way,
 std::optional<FoundControl> ControlFinder::findInKeptTable(
     const std::vector<platform::WindowInfo>& windows, const TargetWay& way,
     std::string_view controlName) {
-  const auto parent =
-      findWindow(windows, std::string(kOperaTitle), std::string(kOperaClass));
+  const auto parent = findWindow(windows, std::string(kOperaTitle), std::string(kOperaClass));
   if (!parent || (!way.includeHidden && !parent->visible)) return std::nullopt;
   // An empty table (the program did not answer) is not kept.
   if (keptWindow_ != parent->id || keptTable_.empty()) {

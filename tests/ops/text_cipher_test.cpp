@@ -41,8 +41,7 @@ TEST(Blowfish, PublishedEcbVectors) {
       {"F0E1", "FEDCBA9876543210", "E91D21C1D961A6D6"},
       {"F0E1D2", "FEDCBA9876543210", "E9C2B70A1BC65CF3"},
       {"F0E1D2C3B4A59687", "FEDCBA9876543210", "E87A244E2CC85E82"},
-      {"F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677", "FEDCBA9876543210",
-       "05044B62FA52D080"},
+      {"F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677", "FEDCBA9876543210", "05044B62FA52D080"},
   };
   for (const Vector& v : vectors) {
     EXPECT_EQ(blowfishEcb(fromHex(v.clear), fromHex(v.key), true), fromHex(v.cipher)) << v.key;
@@ -99,10 +98,8 @@ TEST(TextCipher, AByteThatIsNoFillCountIsDroppedAlone) {
     std::string plain;
   };
   const std::vector<Case> cases = {
-      {std::string("abcdefg\x03", 8), "abcde"},
-      {std::string("abcdefg\x08", 8), ""},
-      {std::string("abcdefg\x00", 8), "abcdefg"},
-      {std::string("abcdefg\x09", 8), "abcdefg"},
+      {std::string("abcdefg\x03", 8), "abcde"},   {std::string("abcdefg\x08", 8), ""},
+      {std::string("abcdefg\x00", 8), "abcdefg"}, {std::string("abcdefg\x09", 8), "abcdefg"},
       {std::string("abcdefgh", 8), "abcdefg"},
   };
   for (const Case& c : cases) {
@@ -111,7 +108,8 @@ TEST(TextCipher, AByteThatIsNoFillCountIsDroppedAlone) {
     EXPECT_EQ(decrypted.text, c.plain);
   }
   // The encoding is the standard one.
-  EXPECT_EQ(encryptText("abc", key).text, base64(*blowfishEcb("abc\x05\x05\x05\x05\x05", key, true)));
+  EXPECT_EQ(encryptText("abc", key).text,
+            base64(*blowfishEcb("abc\x05\x05\x05\x05\x05", key, true)));
 }
 
 TEST(TextCipher, RefusesWhatItCannotDecrypt) {
@@ -124,7 +122,7 @@ TEST(TextCipher, RefusesWhatItCannotDecrypt) {
   const std::string good = encryptText("secret", key).text;
   const std::vector<Case> cases = {
       {"", key, kCipherTooShortError},
-      {"QUJDREVGRw==", key, kCipherTooShortError},  // 7 bytes
+      {"QUJDREVGRw==", key, kCipherTooShortError},   // 7 bytes
       {"QUJDREVGR0hJ", key, kCipherMalformedError},  // 9 bytes
       {"$$$$", key, kCipherMalformedError},
       {good.substr(0, good.size() - 1), key, kCipherMalformedError},

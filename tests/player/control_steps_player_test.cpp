@@ -36,7 +36,8 @@ class ControlStepsPlayerTest : public ::testing::Test {
   void add(const Line& line) { documents.doc.begin.push_back(line.in(model::ListKind::Begin)); }
   bool play() {
     parts->player().start();
-    return desk.clock.runUntil([this] { return !parts->player().playing(); }, std::chrono::hours(1));
+    return desk.clock.runUntil([this] { return !parts->player().playing(); },
+                               std::chrono::hours(1));
   }
   std::string variable(std::string_view name) {
     const ops::THensu* entry = parts->variables().find(name);
@@ -75,10 +76,16 @@ TEST_F(ControlStepsPlayerTest, TheStepRunsAndThePlayerGoesOnWhateverTheControlsA
 }
 
 TEST_F(ControlStepsPlayerTest, ButtonConditionsSearchTheControls) {
-  add(Line{.tag = "定　義", .parameter = "$shown$,no", .conditionFlag = 1, .conditionCode = 'Z',
+  add(Line{.tag = "定　義",
+           .parameter = "$shown$,no",
+           .conditionFlag = 1,
+           .conditionCode = 'Z',
            .conditionParameter = "OK"});
-  add(Line{.tag = "定　義", .parameter = "$missing$,yes", .conditionFlag = 1,
-           .conditionCode = 'Z', .conditionParameter = "Cancel"});
+  add(Line{.tag = "定　義",
+           .parameter = "$missing$,yes",
+           .conditionFlag = 1,
+           .conditionCode = 'Z',
+           .conditionParameter = "Cancel"});
   assemble(&desk.controls);
   ASSERT_TRUE(play());
   EXPECT_EQ(variable("$shown$"), "(none)");  // skipped: the button is shown
@@ -104,7 +111,10 @@ TEST_F(ControlStepsPlayerTest, DecryptedTextsStayOutOfTheLog) {
 
 TEST_F(ControlStepsPlayerTest, WithoutControlsTheStepSaysSoAndNoButtonIsShown) {
   add(Line{.tag = "高　度", .parameter = "0,Form,Edit,2,x"});
-  add(Line{.tag = "定　義", .parameter = "$ran$,yes", .conditionFlag = 1, .conditionCode = 'Z',
+  add(Line{.tag = "定　義",
+           .parameter = "$ran$,yes",
+           .conditionFlag = 1,
+           .conditionCode = 'Z',
            .conditionParameter = "OK"});
   assemble(nullptr);
   ASSERT_TRUE(play());

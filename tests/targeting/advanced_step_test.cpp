@@ -97,8 +97,8 @@ TEST_F(AdvancedStepTest, DigitAndPhraseFormsWriteTheNamedControl) {
   run("ﾀｲﾄﾙ名でｵﾌﾞｼﾞｪｸﾄ操作,Form,Edit(4),文字列を送る(置換),x");
   EXPECT_EQ(text(edit3), "x");
   EXPECT_EQ(text(edit1), "one");
-  EXPECT_EQ(sent(), (std::vector<Request>{{"writeText", edit2, "hello,world"},
-                                          {"writeText", edit3, "x"}}));
+  EXPECT_EQ(sent(),
+            (std::vector<Request>{{"writeText", edit2, "hello,world"}, {"writeText", edit3, "x"}}));
 }
 
 TEST_F(AdvancedStepTest, TheValueIsExpandedOnlyWhenSent) {
@@ -181,10 +181,10 @@ TEST_F(AdvancedStepTest, ClickFocusesAndHoldsForTheClickLength) {
   run("0,Form,Edit(2),0");
   settings.clickLength = 0;
   run("0,Form,Edit(2),ﾏｳｽｸﾘｯｸ");
-  EXPECT_EQ(sent(), (std::vector<Request>{{"focus", edit1},
-                                          {"click", edit1, {}, 300},
-                                          {"focus", edit1},
-                                          {"click", edit1, {}, 0}}));
+  EXPECT_EQ(
+      sent(),
+      (std::vector<Request>{
+          {"focus", edit1}, {"click", edit1, {}, 300}, {"focus", edit1}, {"click", edit1, {}, 0}}));
 }
 
 TEST_F(AdvancedStepTest, AppendReadsWaitsOnTheClockAndWritesBoth) {
@@ -230,7 +230,7 @@ TEST_F(AdvancedStepTest, TabByNumberOrCaption) {
   };
   const std::vector<Case> cases = {
       {"3", 2}, {"Details", 1},  // captions compare trimmed
-      {"1", 0}, {"0", -1},       {"4", -1}, {"Nothing", -1}, {"details", -1},
+      {"1", 0}, {"0", -1},      {"4", -1}, {"Nothing", -1}, {"details", -1},
   };
   for (const Case& c : cases) {
     desk.controls.requests.clear();
@@ -296,7 +296,7 @@ TEST_F(AdvancedStepTest, ParentPatterns) {
     bool works;
   };
   const std::vector<Case> cases = {
-      {"0,For,Edit(2),2,x", false},      // exact title, not a part
+      {"0,For,Edit(2),2,x", false},       // exact title, not a part
       {"0,\"Form\",Edit(2),2,x", false},  // quotes are part of the title
       {"4,TForm1,Edit(2),2,x", true},
       {"4,Form,Edit(2),2,x", false},
@@ -346,8 +346,8 @@ TEST_F(AdvancedStepTest, InputMethodOfTheFocusedControl) {
   EXPECT_TRUE(sent().empty());
 
   RecordingInputMethod ime(desk.controls);
-  AdvancedStep withIme{AdvancedStepServices{desk.windows, desk.controls, desk.clock, sinks,
-                                            settings, &substituter, {}, &ime}};
+  AdvancedStep withIme{AdvancedStepServices{
+      desk.windows, desk.controls, desk.clock, sinks, settings, &substituter, {}, &ime}};
   withIme.run(sj("0,Form,Edit(3),IMEｵﾝ"));
   withIme.run("0,Form,Edit(2),9");
   EXPECT_EQ(ime.calls, (std::vector<std::pair<ControlId, bool>>{{edit2, true}, {edit1, false}}));
@@ -375,7 +375,7 @@ TEST_F(AdvancedStepTest, EncryptedTextThatDoesNotDecryptSendsNothing) {
   const std::string good = ops::encryptText("secret", key).text;
   const std::vector<Case> cases = {
       {"", key, ops::kCipherTooShortError},
-      {"QUJD", key, ops::kCipherTooShortError},            // 3 bytes
+      {"QUJD", key, ops::kCipherTooShortError},  // 3 bytes
       {"not base64 at all", key, ops::kCipherMalformedError},
       {"QUJDREVGR0hJ", key, ops::kCipherMalformedError},  // 9 bytes, not whole blocks
       {good, "", ops::kCipherKeyLengthError},

@@ -32,21 +32,25 @@ TEST(ControlTable, NamesByClassWithOccurrenceNumbers) {
     std::vector<std::string> names;
   };
   const std::vector<Case> cases = {
-      {"three edits", {control("Edit"), control("Edit"), control("Edit")},
+      {"three edits",
+       {control("Edit"), control("Edit"), control("Edit")},
        {"Edit", "Edit(2)", "Edit(3)"}},
-      {"a label reading Edit first", {control("Static", "Edit"), control("Edit"), control("Edit")},
+      {"a label reading Edit first",
+       {control("Static", "Edit"), control("Edit"), control("Edit")},
        {"Static", "Edit(2)", "Edit(3)"}},
       {"a label reading Edit(2) takes that name too",
        {control("Edit"), control("Static", "Edit(2)"), control("Edit")},
        {"Edit", "Static", "Edit(3)"}},
-      {"classes counted apart", {control("Button", "OK"), control("Edit"), control("Button"),
-                                 control("Edit")},
+      {"classes counted apart",
+       {control("Button", "OK"), control("Edit"), control("Button"), control("Edit")},
        {"Button", "Edit", "Button(2)", "Edit(2)"}},
       // Only earlier texts count: a control's own text does not take its name.
       {"own text", {control("Static", "Static"), control("Static")}, {"Static", "Static(2)"}},
-      {"a later text does not rename", {control("Edit"), control("Static", "Edit")},
+      {"a later text does not rename",
+       {control("Edit"), control("Static", "Edit")},
        {"Edit", "Static"}},
-      {"double-byte class and text", {control("Static", sj("ボタン")), control(sj("ボタン"))},
+      {"double-byte class and text",
+       {control("Static", sj("ボタン")), control(sj("ボタン"))},
        {"Static", sj("ボタン") + "(2)"}},
   };
   for (const Case& c : cases) EXPECT_EQ(namesOf(c.controls), c.names) << c.what;

@@ -52,8 +52,8 @@ class SimControls : public Controls {
   explicit SimControls(const SimWindows* windows = nullptr) : windows_(windows) {}
 
   // Adds a control at the end of the window's depth-first order.
-  ControlId add(WindowId window, std::string className, std::string text = {},
-                bool visible = true, bool enabled = true) {
+  ControlId add(WindowId window, std::string className, std::string text = {}, bool visible = true,
+                bool enabled = true) {
     Control c;
     c.info.id = ++lastId_;
     c.info.className = std::move(className);
