@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
   options.autoSaveBeforePlay = settings.user.form.autoSave;
   options.debugMode = settings.user.form.debug;
   options.leftHanded = settings.user.form.lefthand;
+  parts.parts().setCipherKey(settings.user.cipher.key);
+  parts.parts().setKeepOperaTable(settings.user.form.btnOpera);
   if (const auto delay = host.playAtLaunch()) parts.player().armStartAtLaunch(*delay);
   ui::MainWindowHooks hooks;
   hooks.options = [&] { ui::openOptions(window, host, &parts.parts()); };

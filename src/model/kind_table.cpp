@@ -59,7 +59,7 @@ constexpr Row kRows[] = {
   {"ﾘﾓｰﾄ  ", "ﾘﾓｰﾄ接続...",                   F::WindowSystem, kEditor, D::Remote,        R::Nothing,        kWhole,  X::None},
   {"Uninst", "ﾌﾟﾛｸﾞﾗﾑの追加と削除...",       F::WindowSystem, kEditor, D::Uninstall,     R::Executor,       kFields, X::NotBuilt},
   {"定　義", "ﾕｰｻﾞｰ変数の定義...",            F::Value,        kEditor, D::Definition,    R::Executor,       kFields, X::ValueSteps},
-  {"高　度", "高度な指定...",                  F::Controls,     kEditor, D::Controls,      R::Executor,       kFields, X::NotBuilt},
+  {"高　度", "高度な指定...",                  F::Controls,     kEditor, D::Controls,      R::Executor,       kFields, X::AdvancedStep},
   {"関　数", "関数の使用...",                  F::IniRegistryExcelExpression, kEditor, D::Function, R::Executor, kFields, X::Expression},
   {"Ini   ", "Iniﾌｧｲﾙの操作...",              F::IniRegistryExcelExpression, kEditor, D::Ini,      R::Executor, kFields, X::IniRegistry},
   {"Reg   ", "ﾚｼﾞｽﾄﾘの操作...",               F::IniRegistryExcelExpression, kEditor, D::Registry, R::Executor, kFields, X::IniRegistry},

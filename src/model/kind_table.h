@@ -68,6 +68,7 @@ enum class Executor {
   Expression,        // ops/expression/expression_step
   ImageRecognition,  // recognition/image_step
   ColourSteps,       // recognition/colour_search
+  AdvancedStep,      // targeting/advanced_step
   NotBuilt,          // not built yet: playing it writes one run-log line
 };
 

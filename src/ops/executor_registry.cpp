@@ -16,16 +16,15 @@ bool goesToMouse(const model::KindInfo* kind) {
   return !kind || kind->executor == model::Executor::Mouse;
 }
 
-// "機能'" tag "'は未対応です": a kind this version cannot play yet.
-std::string notBuiltMessage(std::string_view kindTag) {
+}  // namespace
+
+std::string notSupportedMessage(std::string_view kindTag) {
   static const std::string before = cp932::sj("機能'");
   static const std::string after = cp932::sj("'は未対応です");
   std::string message = before;
   message.append(kindTag).append(after);
   return message;
 }
-
-}  // namespace
 
 ExecutorRegistry::ExecutorRegistry(MouseExecutor& mouse, TextPaste& textPaste,
                                    model::FieldExpander* expander)
@@ -50,7 +49,7 @@ StepOutcome ExecutorRegistry::execute(std::string_view kindTag, StepContext& con
     const model::KindInfo* kind = model::findKind(kindTag);
     if (!goesToMouse(kind)) {
       if (kind->executor == model::Executor::NotBuilt) {
-        context.player.writeLog(notBuiltMessage(kindTag));
+        context.player.writeLog(notSupportedMessage(kindTag));
       }
       return StepOutcome::Continue;
     }

@@ -12,6 +12,10 @@
 
 namespace quillon::ops {
 
+// "機能'" tag "'は未対応です": the run-log line of a kind this program cannot
+// play (not built yet, or nothing on this desktop to play it with).
+std::string notSupportedMessage(std::string_view kindTag);
+
 // The executors of the step kinds, by kind tag. The mouse executor takes every
 // tag that is no kind at all (the mouse actions and unknown tags) and the
 // kinds the kind table gives it; "文字列" is the text paste step. Other kinds

@@ -21,6 +21,10 @@ ValueTarget dateTimeTarget(std::string_view destination) {
                                                   : ValueTarget::FocusedWindow;
 }
 
+ValueTarget controlReadTarget(std::string_view destination) {
+  return Substituter::isVariableName(destination) ? ValueTarget::Variable : ValueTarget::Clipboard;
+}
+
 bool ValueSinks::deliver(ValueTarget target, std::string_view value, std::string_view destination,
                          IntoWindow how) {
   switch (target) {

@@ -28,6 +28,10 @@ ValueTarget serialNumberTarget(std::string_view destination);
 // Dates: only a text that starts and ends with "$" names a variable; any
 // other text, empty included, pastes into the focused window.
 ValueTarget dateTimeTarget(std::string_view destination);
+// Reads from another program's controls: a text that starts and ends with
+// "$" names a variable; any other text, empty and "!CLIP!" included, is the
+// clipboard.
+ValueTarget controlReadTarget(std::string_view destination);
 
 // How a value enters the focused window.
 enum class IntoWindow {

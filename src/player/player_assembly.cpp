@@ -1,5 +1,8 @@
 #include "player/player_assembly.h"
 
+#include <utility>
+
+#include "ops/text_cipher.h"
 #include "platform/cp932.h"
 #include "player/flow_control.h"
 #include "recognition/capture_step.h"
@@ -31,17 +34,23 @@ PlayerAssembly::PlayerAssembly(PlayerBackends backends, PlayerHost host,
       capture_(recognition::CaptureServices{b_.screen, b_.windows, b_.files, b_.timers, nullptr,
                                             &substituter_}),
       finder_(b_.windows, b_.timers, &substituter_),
+      cipherKey_(ops::kDefaultCipherKey),
       log_(b_.files, b_.timers, b_.log, b_.timers.localNow()) {
   registerExecutors();
   player_ = std::make_unique<Player>(PlayerDeps{
       b_.timers, b_.clipboard, b_.files, b_.system, host_.prompter, b_.input,
       standIns.keys ? *standIns.keys : keys_, standIns.executors ? *standIns.executors : registry_,
       host_.documents, host_.view, log_, variables_, substituter_, b_.windows, b_.screen,
-      *unavailable_, *unavailable_, *images_});
+      *unavailable_, buttons_ ? static_cast<targeting::ButtonTest&>(*buttons_) : *unavailable_,
+      *images_});
   if (host_.ownWindow) finder_.setOwnWindows({*host_.ownWindow, *host_.ownWindow});
 }
 
 PlayerAssembly::~PlayerAssembly() = default;
+
+void PlayerAssembly::setKeepOperaTable(bool on) {
+  if (advancedStep_) advancedStep_->finder().setKeepOperaTable(on);
+}
 
 // Each executor registers the kinds the kind table gives it.
 void PlayerAssembly::registerExecutors() {
@@ -77,6 +86,7 @@ void PlayerAssembly::registerExecutors() {
   textProcessing_ = std::make_unique<ops::TextProcessingServices>(
       ops::TextProcessingServices{b_.clipboard, keys_, b_.timers, nullptr, &substituter_});
   ops::registerTextProcessing(registry_, *textProcessing_);
+  registerControlSteps();
 
   // Image recognition and colour search act with the mouse executor and jump
   // through the running macro's labels and lists.
@@ -94,6 +104,26 @@ void PlayerAssembly::registerExecutors() {
                                       jumpTable(),
                                       {}});
   recognition::registerColourSteps(registry_, *colours_);
+}
+
+// The "高　度" step and the button conditions reach other programs' controls;
+// without a backend for them the step says so and no button is shown.
+void PlayerAssembly::registerControlSteps() {
+  if (!b_.controls) {
+    registry_.add(cp932::sj("高　度"), [](ops::StepContext& context) {
+      context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
+      return ops::StepOutcome::Continue;
+    });
+    return;
+  }
+  // The key sender has no input method switch on this desktop yet, so the
+  // step's input method operations have none either.
+  advancedStep_ = std::make_unique<targeting::AdvancedStep>(targeting::AdvancedStepServices{
+      b_.windows, *b_.controls, b_.timers, *sinks_, host_.documents.document().settings,
+      &substituter_, [this] { return cipherKey_; }, nullptr});
+  targeting::registerAdvancedStep(registry_, *advancedStep_);
+  buttons_ = std::make_unique<targeting::ButtonSearch>(b_.windows, *b_.controls);
+  buttons_->setMainWindow(host_.ownWindow);
 }
 
 recognition::JumpTable PlayerAssembly::jumpTable() {

@@ -20,6 +20,7 @@
 #include "ops/value_steps.h"
 #include "ops/variable_table.h"
 #include "platform/clipboard.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/prompter.h"
@@ -35,6 +36,8 @@
 #include "recognition/capture.h"
 #include "recognition/colour_search.h"
 #include "recognition/image_step.h"
+#include "targeting/advanced_step.h"
+#include "targeting/button_search.h"
 #include "targeting/window_finder.h"
 
 namespace quillon::player {
@@ -51,6 +54,9 @@ struct PlayerBackends {
   LogSettings log;
   // The registry store of the "Reg   " step.
   platform::Registry& registry;
+  // Other programs' controls and menus; null: none can be reached, the
+  // "高　度" step only says so in the run log and no button is ever shown.
+  platform::Controls* controls = nullptr;
 };
 
 // The program around the player.
@@ -87,10 +93,16 @@ class PlayerAssembly {
 
   // "!MY_NAME!" and "!MY_PATH!" follow the document's path.
   void setMacroPath(const std::string& path) { placeholders_.setMacroPath(path); }
+  // The key text of encrypted texts in steps (the user's setting).
+  void setCipherKey(std::string key) { cipherKey_ = std::move(key); }
+  // The main window's "OPERAﾓｰﾄﾞ": the control table of that one program is
+  // kept during a play.
+  void setKeepOperaTable(bool on);
 
  private:
   class Unavailable;
   void registerExecutors();
+  void registerControlSteps();
   recognition::JumpTable jumpTable();
 
   PlayerBackends b_;
@@ -115,6 +127,9 @@ class PlayerAssembly {
   std::unique_ptr<ops::TextProcessingServices> textProcessing_;
   std::unique_ptr<recognition::ImageRecogniser> images_;
   std::unique_ptr<recognition::ColourSteps> colours_;
+  std::string cipherKey_;
+  std::unique_ptr<targeting::AdvancedStep> advancedStep_;
+  std::unique_ptr<targeting::ButtonSearch> buttons_;
   RunLog log_;
   std::unique_ptr<Player> player_;
 };

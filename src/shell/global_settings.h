@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "ops/text_cipher.h"
+
 namespace quillon::shell {
 
 // Menu commands that take a user-assigned shortcut.
@@ -54,6 +56,13 @@ struct UserSettings {
   struct ItemEditor {
     std::optional<int> left, top;  // nullopt: centred
   } itemEditor;
+
+  // The key text of the encrypted texts in steps and of stored passwords
+  // ("Cipher\Key", 1-56 bytes). A setting, so that a site can use a key of
+  // its own; texts encrypted under one key do not decrypt under another.
+  struct Cipher {
+    std::string key = std::string(ops::kDefaultCipherKey);
+  } cipher;
 };
 
 // Machine-wide settings in "Stavo.ini" in the common folder. Folders are

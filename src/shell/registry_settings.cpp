@@ -135,6 +135,9 @@ UserSettings readUserSettings(Registry& registry) {
   s.recorder.autoInterval = recorder.boolean("Auto", false);
 
   s.itemEditor = readItemEditorPlace(registry);
+
+  const SectionReader cipher(registry, "Cipher");
+  s.cipher.key = cipher.string("Key", s.cipher.key);
   return s;
 }
 

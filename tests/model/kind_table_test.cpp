@@ -146,7 +146,7 @@ TEST(KindTable, KindsNotBuiltYet) {
   }
   const std::set<std::string> expected = {
       "起　動", "開　く", "調　整", "音　声", "音　量", "解像度", "吸出し", "ｽﾋﾟｰﾁ ",
-      "壁　紙", "Uninst", "高　度", "ＵＲＬ", "URL2  ", "FORM  ", "Ｄ接続", "Ｄ切断",
+      "壁　紙", "Uninst", "ＵＲＬ", "URL2  ", "FORM  ", "Ｄ接続", "Ｄ切断",
       "ｸｲｯｸＲ", "ｽﾀﾝﾊﾞｲ", "休　止", "再起動", "終　了", "強　制", "Excel "};
   EXPECT_EQ(notBuilt, expected);
 }

@@ -40,6 +40,7 @@ TEST(UserSettings, EmptyRegistryGivesTheDefaultOfEveryValue) {
   EXPECT_EQ(s.recorder.caption, "1");
   EXPECT_EQ(s.itemEditor.left, std::nullopt);
   EXPECT_EQ(s.itemEditor.top, std::nullopt);
+  EXPECT_EQ(s.cipher.key, "Zephyr lantern 4417 quarry!!");
 }
 
 TEST(UserSettings, MalformedValuesGiveDefaultsAndGoodOnesAreTaken) {
@@ -57,6 +58,7 @@ TEST(UserSettings, MalformedValuesGiveDefaultsAndGoodOnesAreTaken) {
   registry.values["software\\quillon tessaly\\form|autosave"] = platform::RegistryValue::number(1);
   registry.setString("Software\\Quillon Tessaly\\ShortCutKey", "mnu[64]", "Ctrl+F5");
   registry.setString("Software\\Quillon Tessaly\\Koki", "Caption", "A");
+  registry.setString("Software\\Quillon Tessaly\\Cipher", "Key", "site key");
 
   const UserSettings s = readUserSettings(registry);
   EXPECT_EQ(s.form.left, -40);
@@ -72,6 +74,7 @@ TEST(UserSettings, MalformedValuesGiveDefaultsAndGoodOnesAreTaken) {
   EXPECT_TRUE(s.form.autoSave);
   EXPECT_EQ(s.shortcutKeys[64], "Ctrl+F5");
   EXPECT_EQ(s.recorder.caption, "A");
+  EXPECT_EQ(s.cipher.key, "site key");
 }
 
 TEST(UserSettings, CloseWritesInItsOrderAsStringsAndReadsBack) {

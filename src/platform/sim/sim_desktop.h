@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/sim/sim_clipboard.h"
+#include "platform/sim/sim_controls.h"
 #include "platform/sim/sim_input.h"
 #include "platform/sim/sim_network.h"
 #include "platform/sim/sim_prompter.h"
@@ -18,6 +19,7 @@ class SimDesktop {
   SimClipboard clipboard;
   SimSystem system;
   SimWindows windows;
+  SimControls controls{&windows};
   SimScreen screen;
   SimDialUp dialUp;
   SimPrompter prompter;
