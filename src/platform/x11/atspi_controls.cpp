@@ -31,6 +31,8 @@ constexpr const char* kValue = "org.a11y.atspi.Value";
 constexpr std::size_t kMaxText = 512;
 // Lines a wheel notch scrolls, as Windows does by default.
 constexpr int kLinesPerNotch = 3;
+// How far, in pixels per edge, an unnamed frame may lie from its window's place.
+constexpr long kPlaceTolerance = 8;
 
 const ObjectRef kRegistryRoot{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"};
 
@@ -162,24 +164,32 @@ AtspiControls::Frame AtspiControls::frameOf(WindowId window) {
         nameBatch.call(frame.ref, "org.a11y.atspi.Component", "GetExtents",
                        {Arg::u(ATSPI_COORD_TYPE_SCREEN)}));
   }
-  // Of several frames with the title, the one whose place is nearest the window's.
-  std::optional<ObjectRef> best;
-  long bestDistance = LONG_MAX;
+  // Of several frames with the title, the one whose place is nearest the
+  // window's. A frame without a name (GTK's header bars leave it empty) is
+  // the window's only when it covers the window's place.
+  std::optional<ObjectRef> best, unnamed;
+  long bestDistance = LONG_MAX, unnamedDistance = 4 * kPlaceTolerance + 1;
   for (std::size_t k = 0; k < frames.size(); ++k) {
     const auto& nameReply = nameBatch.reply(questions[k].first);
     if (nameReply.status() == CallStatus::timedOut) silent = true;
-    if (!nameReply.ok() || cp932Text(nameReply.string()) != info->title) continue;
+    if (!nameReply.ok()) continue;
+    const std::string name = cp932Text(nameReply.string());
+    if (name != info->title && !name.empty()) continue;
     const auto box = nameBatch.reply(questions[k].second).ints();
     long distance = LONG_MAX - 1;
     if (box.size() == 4) {
       distance = std::labs(long{box[0]} - info->left) + std::labs(long{box[1]} - info->top) +
                  std::labs(long{box[2]} - info->width) + std::labs(long{box[3]} - info->height);
     }
-    if (distance < bestDistance) {
+    if (name == info->title && distance < bestDistance) {
       bestDistance = distance;
       best = frames[k].ref;
+    } else if (name.empty() && distance < unnamedDistance) {
+      unnamedDistance = distance;
+      unnamed = frames[k].ref;
     }
   }
+  if (!best) best = unnamed;
   if (!best) return {silent ? ControlResult::noAnswer : ControlResult::notFound, {}};
   frames_[window] = {info->pid, *best};
   return {ControlResult::done, *best};
@@ -385,7 +395,9 @@ ControlResult AtspiControls::selectEntry(ControlId id, std::string_view text, bo
                                              "SelectChild",
                                              {Arg::i(static_cast<std::int32_t>(k))})));
     }
-    return act(item.ref, {"toggle", "click", "press", "activate"});
+    // Without Selection only an item's own click selects it; Qt's "Toggle"
+    // merely marks the row in the closed popup and is not taken for one.
+    return act(item.ref, {"click", "press", "activate"});
   }
   return ControlResult::notFound;
 }
