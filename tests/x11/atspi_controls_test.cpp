@@ -1,10 +1,13 @@
 #include "support/desktop_support.h"
 // The backend's headers after GoogleTest's (see desktop_support.h).
+#include <atspi/atspi-constants.h>
+
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/cp932.h"
 #include "platform/x11/atspi_controls.h"
+#include "platform/x11/atspi_roles.h"
 
 namespace quillon::desktop_test {
 namespace {
@@ -17,6 +20,24 @@ using platform::MenuEntry;
 using platform::WindowId;
 
 std::string sj(const std::string& utf8) { return cp932::sj(utf8); }
+using AtspiRoleNumber = std::uint32_t;
+
+TEST(AtspiRoles, ClassNamesFollowTheWin32NamesOfTheRole) {
+  const std::pair<AtspiRoleNumber, const char*> cases[] = {
+      {ATSPI_ROLE_PUSH_BUTTON, "Button"},        {ATSPI_ROLE_CHECK_BOX, "Button"},
+      {ATSPI_ROLE_RADIO_BUTTON, "Button"},       {ATSPI_ROLE_TOGGLE_BUTTON, "Button"},
+      {ATSPI_ROLE_TEXT, "Edit"},                 {ATSPI_ROLE_PASSWORD_TEXT, "Edit"},
+      {ATSPI_ROLE_ENTRY, "Edit"},                {ATSPI_ROLE_COMBO_BOX, "ComboBox"},
+      {ATSPI_ROLE_LIST_BOX, "ListBox"},          {ATSPI_ROLE_PAGE_TAB_LIST, "SysTabControl32"},
+      {ATSPI_ROLE_SCROLL_BAR, "ScrollBar"},      {ATSPI_ROLE_LABEL, "Static"},
+      {ATSPI_ROLE_DATE_EDITOR, "SysDateTimePick32"}, {ATSPI_ROLE_TREE_TABLE, "SysTreeView32"},
+      {ATSPI_ROLE_TABLE, "SysListView32"},       {ATSPI_ROLE_PAGE_TAB, "PageTab"},
+      {ATSPI_ROLE_FILLER, "Filler"},             {ATSPI_ROLE_SCROLL_PANE, "ScrollPane"},
+  };
+  for (const auto& [role, name] : cases) {
+    EXPECT_EQ(platform::atspi::className(role), name) << platform::atspi::roleName(role);
+  }
+}
 
 class AtspiControlsTest : public DesktopTest {
  protected:
@@ -272,13 +293,18 @@ TEST_F(AtspiControlsTest, WidgetFactoryTableTabsScrollAndMenuBar) {
             (std::vector<std::string>{"page 1", "page 2", "page 3"}));
   EXPECT_EQ(controls->selectTab(tabs->id, 1), ControlResult::done);
 
-  // The text view scrolls through its vertical bar.
+  // A bar scrolls itself; the tree view scrolls through the bar of its scroll pane.
   const auto bar = std::find_if(table.begin(), table.end(), [](const ControlInfo& c) {
     return c.className == "ScrollBar" && c.visible;
   });
   ASSERT_NE(bar, table.end());
   EXPECT_EQ(controls->scrollTo(bar->id, true, 0), ControlResult::done);
   EXPECT_EQ(controls->wheel(bar->id, -120), ControlResult::done);
+  const auto view = find(window, "SysListView32");
+  ASSERT_TRUE(view);
+  EXPECT_EQ(controls->scrollTo(view->id, true, 0), ControlResult::done);
+  EXPECT_EQ(controls->wheel(view->id, 120), ControlResult::done);
+  EXPECT_EQ(controls->scrollTo(tabs->id, true, 0), ControlResult::notPossible);
 
   // The menu bar is on the second page.
   EXPECT_TRUE(controls->menuOf(window).empty());

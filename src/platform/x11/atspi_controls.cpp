@@ -31,6 +31,8 @@ constexpr const char* kValue = "org.a11y.atspi.Value";
 constexpr std::size_t kMaxText = 512;
 // Lines a wheel notch scrolls, as Windows does by default.
 constexpr int kLinesPerNotch = 3;
+// Roles and interfaces kept of objects seen, at most.
+constexpr std::size_t kMaxLasting = 100000;
 // How far, in pixels per edge, an unnamed frame may lie from its window's place.
 constexpr long kPlaceTolerance = 8;
 
@@ -226,12 +228,17 @@ ControlInfo AtspiControls::describe(const Node& node, std::string text, int dept
 std::vector<ControlInfo> AtspiControls::controlsOf(WindowId window) {
   const Frame frame = frameOf(window);
   if (frame.result != ControlResult::done) return {};
+  // Programs come and go; what is kept of their objects stays bounded.
+  if (lasting_.size() > kMaxLasting) lasting_.clear();
   // Menus are reached through menuOf; the rows of lists and tables and the
   // entries of combo boxes are entries, not controls, so their subtrees are
   // not read at all (a big table would cost its program every cell).
-  const Tree tree = atspi::readTree(*bus(), frame.ref, [](const Node& node) {
-    return !atspi::menuRole(node.role) && !atspi::itemContainerRole(node.role);
-  });
+  const Tree tree = atspi::readTree(
+      *bus(), frame.ref,
+      [](const Node& node) {
+        return !atspi::menuRole(node.role) && !atspi::itemContainerRole(node.role);
+      },
+      &lasting_);
   if (tree.status != CallStatus::ok) return {};
   const auto order = atspi::depthFirst(tree, [&](const Node& node) {
     if (atspi::menuRole(node.role)) return false;
@@ -568,9 +575,12 @@ AtspiControls::Menu AtspiControls::menu(WindowId window) {
     m.result = frame.result;
     return m;
   }
-  const Tree tree = atspi::readTree(*bus(), frame.ref, [](const Node& node) {
-    return !atspi::itemContainerRole(node.role) && node.role != ATSPI_ROLE_COMBO_BOX;
-  });
+  const Tree tree = atspi::readTree(
+      *bus(), frame.ref,
+      [](const Node& node) {
+        return !atspi::itemContainerRole(node.role) && node.role != ATSPI_ROLE_COMBO_BOX;
+      },
+      &lasting_);
   if (tree.status != CallStatus::ok) {
     m.result = resultOf(tree.status);
     return m;

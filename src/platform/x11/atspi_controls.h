@@ -90,6 +90,7 @@ class AtspiControls final : public Controls {
     atspi::ObjectRef ref;
   };
   std::map<WindowId, KnownFrame> frames_;
+  atspi::LastingCache lasting_;
 };
 
 }  // namespace quillon::platform

@@ -7,28 +7,47 @@ namespace {
 
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 
-// The indexes of one node's answers in a batch.
+// The indexes of one node's answers in a batch; kNotAsked for what was known.
+constexpr std::size_t kNotAsked = static_cast<std::size_t>(-1);
 struct Asked {
-  std::size_t role = 0, states = 0, interfaces = 0, name = 0, extents = 0;
+  std::size_t role = kNotAsked, states = kNotAsked, interfaces = kNotAsked, name = kNotAsked,
+              extents = kNotAsked;
 };
 
-Asked ask(Batch& batch, const ObjectRef& ref) {
+std::size_t askExtents(Batch& batch, const ObjectRef& ref) {
+  return batch.call(ref, "org.a11y.atspi.Component", "GetExtents",
+                    {Arg::u(ATSPI_COORD_TYPE_SCREEN)});
+}
+
+Asked ask(Batch& batch, const ObjectRef& ref, const Lasting* known, bool extents) {
   Asked a;
-  a.role = batch.call(ref, kAccessible, "GetRole");
+  if (!known) {
+    a.role = batch.call(ref, kAccessible, "GetRole");
+    a.interfaces = batch.call(ref, kAccessible, "GetInterfaces");
+  }
   a.states = batch.call(ref, kAccessible, "GetState");
-  a.interfaces = batch.call(ref, kAccessible, "GetInterfaces");
   a.name = batch.property(ref, kAccessible, "Name");
-  a.extents = batch.call(ref, "org.a11y.atspi.Component", "GetExtents",
-                         {Arg::u(ATSPI_COORD_TYPE_SCREEN)});
+  if (extents) a.extents = askExtents(batch, ref);
   return a;
 }
 
-void fill(Batch& batch, const Asked& a, Node& node) {
-  node.role = batch.reply(a.role).uint32();
+// The status of the node's answers: that of its state, asked every time.
+CallStatus statusOf(Batch& batch, const Asked& a) { return batch.reply(a.states).status(); }
+
+void fill(Batch& batch, const Asked& a, const Lasting* known, Node& node) {
+  if (known) {
+    node.role = known->role;
+    node.interfaces = known->interfaces;
+  } else {
+    node.role = batch.reply(a.role).uint32();
+    node.interfaces = interfaceBits(batch.reply(a.interfaces).strings());
+  }
   node.states = batch.reply(a.states).states();
-  node.interfaces = interfaceBits(batch.reply(a.interfaces).strings());
   node.name = batch.reply(a.name).string();
-  const auto box = batch.reply(a.extents).ints();
+}
+
+void fillExtents(Batch& batch, std::size_t index, Node& node) {
+  const auto box = batch.reply(index).ints();
   if (box.size() == 4) {
     node.left = box[0];
     node.top = box[1];
@@ -54,29 +73,42 @@ unsigned interfaceBits(const std::vector<std::string>& names) {
 
 CallStatus readNode(Bus& bus, Node& node) {
   Batch batch(bus);
-  const Asked a = ask(batch, node.ref);
-  const CallStatus status = batch.reply(a.role).status();
-  if (status == CallStatus::ok) fill(batch, a, node);
+  const Asked a = ask(batch, node.ref, nullptr, true);
+  const CallStatus status = statusOf(batch, a);
+  if (status != CallStatus::ok) return status;
+  fill(batch, a, nullptr, node);
+  fillExtents(batch, a.extents, node);
   return status;
 }
 
 Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const Node&)>& descend,
-              std::size_t limit) {
+              LastingCache* cache, std::size_t limit) {
   Tree tree;
   tree.nodes.push_back(Node{.ref = root});
   std::vector<int> level{0};
   while (!level.empty()) {
-    // The children are asked for only once the role is known: a big table
-    // or list would otherwise make its program build every cell.
+    // The children are asked for only once the role is known (a big table
+    // or list would otherwise make its program build every cell), and the
+    // extents only of nodes that show.
     Batch batch(bus);
     std::vector<Asked> asked;
+    std::vector<const Lasting*> known;
     asked.reserve(level.size());
-    for (const int i : level) asked.push_back(ask(batch, tree.nodes[i].ref));
-    Batch childBatch(bus);
-    std::vector<std::pair<int, std::size_t>> parents;
+    for (const int i : level) {
+      const Lasting* k = nullptr;
+      if (cache) {
+        const auto it = cache->find(tree.nodes[i].ref);
+        if (it != cache->end()) k = &it->second;
+      }
+      known.push_back(k);
+      asked.push_back(ask(batch, tree.nodes[i].ref, k, false));
+    }
+    Batch second(bus);
+    std::vector<std::pair<int, std::size_t>> parents, extents;
     for (std::size_t k = 0; k < level.size(); ++k) {
       const int i = level[k];
-      const CallStatus status = batch.reply(asked[k].role).status();
+      Node& node = tree.nodes[i];
+      const CallStatus status = statusOf(batch, asked[k]);
       if (status != CallStatus::ok) {
         // A child that went away meanwhile is dropped; the root decides the tree.
         if (i == 0) {
@@ -84,17 +116,24 @@ Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const No
           tree.nodes.clear();
           return tree;
         }
-        tree.nodes[i].role = ATSPI_ROLE_INVALID;
-        tree.nodes[i].states = 1ull << ATSPI_STATE_DEFUNCT;
+        node.role = ATSPI_ROLE_INVALID;
+        node.states = 1ull << ATSPI_STATE_DEFUNCT;
         continue;
       }
-      fill(batch, asked[k], tree.nodes[i]);
-      if (tree.nodes[i].has(ATSPI_STATE_DEFUNCT) || !descend(tree.nodes[i])) continue;
-      parents.emplace_back(i, childBatch.call(tree.nodes[i].ref, kAccessible, "GetChildren"));
+      fill(batch, asked[k], known[k], node);
+      if (cache && !known[k]) (*cache)[node.ref] = {node.role, node.interfaces};
+      if (node.has(ATSPI_STATE_DEFUNCT)) continue;
+      if (node.has(ATSPI_STATE_SHOWING) && (node.interfaces & kComponent)) {
+        extents.emplace_back(i, askExtents(second, node.ref));
+      }
+      if (descend(node)) {
+        parents.emplace_back(i, second.call(node.ref, kAccessible, "GetChildren"));
+      }
     }
+    for (const auto& [i, answer] : extents) fillExtents(second, answer, tree.nodes[i]);
     std::vector<int> next;
     for (const auto& [i, answer] : parents) {
-      for (auto& child : childBatch.reply(answer).objects()) {
+      for (auto& child : second.reply(answer).objects()) {
         if (child.empty() || tree.nodes.size() >= limit) break;
         const int c = static_cast<int>(tree.nodes.size());
         tree.nodes.push_back(

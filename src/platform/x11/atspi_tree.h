@@ -4,6 +4,7 @@
 // extents in one batch, so the whole tree costs one round trip per level.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,20 @@ struct Tree {
   std::vector<Node> nodes;             // the root first, then level by level
 };
 
+// What does not change while an object lives: its role and interfaces,
+// kept so that a later read need not ask again.
+struct Lasting {
+  std::uint32_t role = 0;
+  unsigned interfaces = 0;
+};
+using LastingCache = std::map<ObjectRef, Lasting>;
+
 // Reads the tree under `root`; the children of a node for which `descend`
-// answers false are not read. At most `limit` nodes.
+// answers false are not read, nor the extents of nodes not showing. At most
+// `limit` nodes. `cache`, when given, saves asking for roles and interfaces
+// already known.
 Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const Node&)>& descend,
-              std::size_t limit = 20000);
+              LastingCache* cache = nullptr, std::size_t limit = 20000);
 
 // The node's indexes in depth-first order, the root left out; subtrees whose
 // root `keep` rejects are left out whole.
