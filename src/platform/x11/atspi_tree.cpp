@@ -86,25 +86,39 @@ Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const No
   Tree tree;
   tree.nodes.push_back(Node{.ref = root});
   std::vector<int> level{0};
+  // Where the answers for a node's extents and children are.
+  struct Later {
+    Batch* batch = nullptr;
+    std::size_t index = kNotAsked;
+  };
   while (!level.empty()) {
     // The children are asked for only once the role is known (a big table
-    // or list would otherwise make its program build every cell), and the
-    // extents only of nodes that show.
+    // or list would otherwise make its program build every cell). For an
+    // object whose role is known from before, they and its extents go with
+    // its state and name: one round trip per level.
     Batch batch(bus);
+    Batch second(bus);
     std::vector<Asked> asked;
     std::vector<const Lasting*> known;
+    std::vector<Later> extents(level.size()), children(level.size());
     asked.reserve(level.size());
-    for (const int i : level) {
-      const Lasting* k = nullptr;
+    for (std::size_t k = 0; k < level.size(); ++k) {
+      Node& node = tree.nodes[level[k]];
+      const Lasting* lasting = nullptr;
       if (cache) {
-        const auto it = cache->find(tree.nodes[i].ref);
-        if (it != cache->end()) k = &it->second;
+        const auto it = cache->find(node.ref);
+        if (it != cache->end()) lasting = &it->second;
       }
-      known.push_back(k);
-      asked.push_back(ask(batch, tree.nodes[i].ref, k, false));
+      known.push_back(lasting);
+      asked.push_back(ask(batch, node.ref, lasting, false));
+      if (!lasting) continue;
+      node.role = lasting->role;
+      node.interfaces = lasting->interfaces;
+      if (node.interfaces & kComponent) extents[k] = {&batch, askExtents(batch, node.ref)};
+      if (descend(node)) {
+        children[k] = {&batch, batch.call(node.ref, kAccessible, "GetChildren")};
+      }
     }
-    Batch second(bus);
-    std::vector<std::pair<int, std::size_t>> parents, extents;
     for (std::size_t k = 0; k < level.size(); ++k) {
       const int i = level[k];
       Node& node = tree.nodes[i];
@@ -118,22 +132,29 @@ Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const No
         }
         node.role = ATSPI_ROLE_INVALID;
         node.states = 1ull << ATSPI_STATE_DEFUNCT;
+        children[k] = {};
         continue;
       }
       fill(batch, asked[k], known[k], node);
-      if (cache && !known[k]) (*cache)[node.ref] = {node.role, node.interfaces};
+      if (known[k]) continue;
+      if (cache) (*cache)[node.ref] = {node.role, node.interfaces};
       if (node.has(ATSPI_STATE_DEFUNCT)) continue;
       if (node.has(ATSPI_STATE_SHOWING) && (node.interfaces & kComponent)) {
-        extents.emplace_back(i, askExtents(second, node.ref));
+        extents[k] = {&second, askExtents(second, node.ref)};
       }
       if (descend(node)) {
-        parents.emplace_back(i, second.call(node.ref, kAccessible, "GetChildren"));
+        children[k] = {&second, second.call(node.ref, kAccessible, "GetChildren")};
       }
     }
-    for (const auto& [i, answer] : extents) fillExtents(second, answer, tree.nodes[i]);
     std::vector<int> next;
-    for (const auto& [i, answer] : parents) {
-      for (auto& child : second.reply(answer).objects()) {
+    for (std::size_t k = 0; k < level.size(); ++k) {
+      const int i = level[k];
+      // Only what shows has a place on the screen.
+      if (extents[k].batch && tree.nodes[i].has(ATSPI_STATE_SHOWING)) {
+        fillExtents(*extents[k].batch, extents[k].index, tree.nodes[i]);
+      }
+      if (!children[k].batch || tree.nodes[i].has(ATSPI_STATE_DEFUNCT)) continue;
+      for (auto& child : children[k].batch->reply(children[k].index).objects()) {
         if (child.empty() || tree.nodes.size() >= limit) break;
         const int c = static_cast<int>(tree.nodes.size());
         tree.nodes.push_back(

@@ -51,9 +51,11 @@ struct Lasting {
 using LastingCache = std::map<ObjectRef, Lasting>;
 
 // Reads the tree under `root`; the children of a node for which `descend`
-// answers false are not read, nor the extents of nodes not showing. At most
-// `limit` nodes. `cache`, when given, saves asking for roles and interfaces
-// already known.
+// answers false are not read (it sees the node's role, interfaces and depth;
+// its states only when first seen). Nodes not showing keep no extents. At
+// most `limit` nodes. `cache`, when given, saves asking for roles and
+// interfaces already known, and their children and extents come one round
+// trip sooner.
 Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const Node&)>& descend,
               LastingCache* cache = nullptr, std::size_t limit = 20000);
 
