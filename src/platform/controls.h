@@ -45,7 +45,8 @@ struct MenuEntry {
 
 // What became of a request. `notPossible`: the control or its toolkit does
 // not offer the operation (nothing was done, nothing faked); `notFound`: the
-// control or window is gone; `noAnswer`: the program did not answer in time.
+// control or window is gone, or the entry, tab or menu command asked for does
+// not exist; `noAnswer`: the program did not answer in time.
 enum class ControlResult { done, notFound, notPossible, noAnswer };
 
 // A text read from a control, with what became of the request.

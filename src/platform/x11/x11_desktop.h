@@ -1,8 +1,10 @@
 #pragma once
-// The real desktop the player acts on: XTest input, the EWMH window list and
-// the screen, each on the connection it needs.
+// The real desktop the player acts on: XTest input, the EWMH window list,
+// the screen, each on the connection it needs, and other programs' controls
+// through AT-SPI (the accessibility bus is joined on their first use).
 #include <memory>
 
+#include "platform/controls.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
@@ -17,6 +19,7 @@ class X11Desktop {
   Input& input() { return *input_; }
   Windows& windows() { return *windows_; }
   Screen& screen() { return *screen_; }
+  Controls& controls() { return *controls_; }
 
  private:
   X11Desktop() = default;
@@ -25,6 +28,7 @@ class X11Desktop {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Windows> windows_;
   std::unique_ptr<Screen> screen_;
+  std::unique_ptr<Controls> controls_;
 };
 
 }  // namespace quillon::platform

@@ -1,0 +1,182 @@
+// Reading other programs' controls through AT-SPI, on gtk3-widget-factory's
+// main window:
+//  - the whole control table through AtspiControls (batched calls, one round
+//    trip per tree level) beside a plain libatspi walk that asks for each
+//    property of each node on its own, in the same run, median milliseconds;
+//  - one read-text from the window id to the value (the window's frame
+//    checked, the control read).
+// Unless it runs on the test desktop it starts itself inside tests/e2e/with-desktop.
+//   bench_controls           7 runs of each, 21 reads
+//   bench_controls --quick   2 runs, 5 reads, for a smoke run
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/desktop_support.h"
+// After GoogleTest (in desktop_support.h): Xlib defines None as a macro.
+#include <atspi/atspi.h>
+
+#include "platform/x11/atspi_controls.h"
+#include "platform/x11/atspi_roles.h"
+
+namespace {
+
+using namespace quillon;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int relaunchOnTestDesktop(char** argv) {
+  const char* testDesktop = std::getenv("QUILLON_TEST_DESKTOP");
+  const char* display = std::getenv("DISPLAY");
+  if (testDesktop && display && std::strcmp(testDesktop, display) == 0) return -1;
+  const char* harness = QUILLON_WITH_DESKTOP;
+  if (access(harness, X_OK) != 0) {
+    std::fprintf(stderr, "bench_controls runs on a desktop of its own:\n"
+                         "  tests/e2e/with-desktop %s\n", argv[0]);
+    return 2;
+  }
+  std::vector<char*> args{const_cast<char*>(harness), const_cast<char*>("/proc/self/exe")};
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) args[1] = self;
+  for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+  args.push_back(nullptr);
+  execv(harness, args.data());
+  std::perror("bench_controls: cannot start tests/e2e/with-desktop");
+  return 2;
+}
+
+// The plain walk: every property of every node is one call of its own. It
+// leaves out what the table leaves out (menus, the rows of lists and tables).
+void naiveWalk(AtspiAccessible* node, int& count) {
+  const int children = atspi_accessible_get_child_count(node, nullptr);
+  for (int i = 0; i < children; ++i) {
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
+    if (!child) continue;
+    const AtspiRole role = atspi_accessible_get_role(child, nullptr);
+    const bool listed = role != ATSPI_ROLE_MENU_BAR && role != ATSPI_ROLE_MENU &&
+                        role != ATSPI_ROLE_POPUP_MENU;
+    if (listed) {
+      ++count;
+      g_free(atspi_accessible_get_name(child, nullptr));
+      g_object_unref(atspi_accessible_get_state_set(child));
+      if (GArray* interfaces = atspi_accessible_get_interfaces(child)) {
+        g_array_free(interfaces, TRUE);
+      }
+      if (AtspiComponent* component = atspi_accessible_get_component_iface(child)) {
+        g_free(atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr));
+        g_object_unref(component);
+      }
+      if (AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(child)) {
+        g_object_unref(editable);
+        if (AtspiText* text = atspi_accessible_get_text_iface(child)) {
+          g_free(atspi_text_get_text(text, 0, -1, nullptr));
+          g_object_unref(text);
+        }
+      }
+      if (!platform::atspi::itemContainerRole(role)) naiveWalk(child, count);
+    }
+    g_object_unref(child);
+  }
+}
+
+// The program's first top-level object, through libatspi.
+AtspiAccessible* naiveFrame(int pid) {
+  AtspiAccessible* desktop = atspi_get_desktop(0);
+  AtspiAccessible* found = nullptr;
+  const int apps = atspi_accessible_get_child_count(desktop, nullptr);
+  for (int i = 0; i < apps && !found; ++i) {
+    AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+    if (!app) continue;
+    if (static_cast<int>(atspi_accessible_get_process_id(app, nullptr)) == pid) {
+      found = atspi_accessible_get_child_at_index(app, 0, nullptr);
+    }
+    g_object_unref(app);
+  }
+  g_object_unref(desktop);
+  return found;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  if (const int status = relaunchOnTestDesktop(argv); status >= 0) return status;
+  const bool quick = argv[1] && std::strcmp(argv[1], "--quick") == 0;
+  const int runs = quick ? 2 : 7;
+  const int reads = quick ? 5 : 21;
+
+  auto connection = desktop_test::X11Connection::open();
+  if (!connection) {
+    std::fprintf(stderr, "bench_controls: no display\n");
+    return 1;
+  }
+  platform::X11Windows windows(connection);
+  platform::AtspiControls controls(windows);
+  desktop_test::Child factory({"gtk3-widget-factory"});
+  const auto window = desktop_test::shownWindow(windows, "gtk3-widget-factory", 20000ms);
+  if (!window || !desktop_test::eventually(
+                     [&] { return controls.controlsOf(window->id).size() > 100; }, 20000ms, 100ms)) {
+    std::fprintf(stderr, "bench_controls: gtk3-widget-factory shows no controls\n");
+    return 1;
+  }
+  AtspiAccessible* frame = naiveFrame(window->pid);
+  if (!frame) {
+    std::fprintf(stderr, "bench_controls: libatspi does not find gtk3-widget-factory\n");
+    return 1;
+  }
+
+  std::vector<double> ours, naive;
+  std::size_t ourCount = 0;
+  int naiveCount = 0;
+  for (int run = 0; run < runs; ++run) {
+    auto start = Clock::now();
+    ourCount = controls.controlsOf(window->id).size();
+    ours.push_back(millisecondsSince(start));
+
+    atspi_accessible_clear_cache(frame);
+    naiveCount = 0;
+    start = Clock::now();
+    naiveWalk(frame, naiveCount);
+    naive.push_back(millisecondsSince(start));
+  }
+
+  platform::ControlId field = 0;
+  for (const auto& c : controls.controlsOf(window->id)) {
+    if (c.className == "Edit" && !field) field = c.id;
+  }
+  std::vector<double> read;
+  for (int run = 0; run < reads; ++run) {
+    const auto start = Clock::now();
+    const bool found = controls.frameOf(window->id).result == platform::ControlResult::done;
+    const auto text = controls.readText(field);
+    read.push_back(millisecondsSince(start));
+    if (!found || text.result != platform::ControlResult::done) {
+      std::fprintf(stderr, "bench_controls: the read failed\n");
+      return 1;
+    }
+  }
+  g_object_unref(frame);
+
+  std::printf("control table of gtk3-widget-factory's main window, median of %d runs:\n", runs);
+  std::printf("  AtspiControls (batched)    %7.1f ms, %zu controls\n", median(ours), ourCount);
+  std::printf("  libatspi, a call each      %7.1f ms, %d controls\n", median(naive), naiveCount);
+  std::printf("  ratio %.1f\n", median(naive) / std::max(median(ours), 0.001));
+  std::printf("one read-text from window id to value, median of %d: %.2f ms\n", reads,
+              median(read));
+  return 0;
+}
