@@ -68,7 +68,6 @@ int main(int argc, char** argv) {
     ui::TfrmEdit editor(request, &registry, &window);
     return editor.run();
   };
-  window.setHooks(std::move(hooks));
   ops::VariableTable variables;
   ops::Placeholders placeholders(system);
   ops::Substituter expander(variables, clipboard, placeholders);
@@ -83,7 +82,7 @@ int main(int argc, char** argv) {
   platform::makeFolder(log.logFolder);
   ui::WindowPlayer parts(window,
                          {files, system, clipboard, timers, desktop->input(), desktop->windows(),
-                          desktop->screen(), log, registry},
+                          desktop->screen(), log, registry, &desktop->controls()},
                          &variables);
   player::PlayerOptions& options = parts.player().options();
   options.autoSaveBeforePlay = settings.user.form.autoSave;
@@ -92,9 +91,8 @@ int main(int argc, char** argv) {
   parts.parts().setCipherKey(settings.user.cipher.key);
   parts.parts().setKeepOperaTable(settings.user.form.btnOpera);
   if (const auto delay = host.playAtLaunch()) parts.player().armStartAtLaunch(*delay);
-  ui::MainWindowHooks hooks;
   hooks.options = [&] { ui::openOptions(window, host, &parts.parts()); };
-  window.setHooks(hooks);
+  window.setHooks(std::move(hooks));
 
   shell::CloseQuery closeQuery({host, desktop->windows(), registry, files,
                                 host.folders().settingsFile, host.folders().programFolder});
