@@ -1,6 +1,5 @@
 // Stavo: the recorder, editor and player in one window.
 #include <QApplication>
-#include <QFont>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,9 +21,11 @@
 #include "shell/registry_settings.h"
 #include "shell/single_instance.h"
 #include "shell/startup_sequence.h"
+#include "ui/fonts.h"
 #include "ui/item_editor_dialog.h"
 #include "ui/main_window.h"
 #include "ui/options_command.h"
+#include "ui/qt_translations.h"
 #include "ui/registry_recent_files.h"
 #include "ui/window_player.h"
 #include "ui/window_shell_host.h"
@@ -34,11 +35,8 @@ using namespace quillon;
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Stavo"));
-  QFont font;
-  font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                    QStringLiteral("sans-serif")});
-  font.setPixelSize(13);
-  QApplication::setFont(font);
+  QApplication::setFont(ui::windowFont());
+  ui::installQtTranslations(app);
 
   std::unique_ptr<platform::X11Desktop> desktop = platform::X11Desktop::open();
   if (!desktop) {

@@ -19,6 +19,7 @@
 #include "platform/sim/sim_system.h"
 #include "ui/document_dialogs.h"
 #include "ui/main_window.h"
+#include "ui/qt_translations.h"
 #include "ui/step_list_view.h"
 
 namespace quillon::ui::testing {
@@ -32,7 +33,9 @@ inline void ensureApplication() {
     static int argc = 1;
     static char name[] = "ui_tests";
     static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
+    auto* application = new QApplication(argc, argv);
+    installQtTranslations(*application);
+    return application;
   }();
   (void)app;
 }
