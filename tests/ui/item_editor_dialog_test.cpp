@@ -251,10 +251,10 @@ TEST_F(ItemEditorWindow, KeyButtonsMemoAndResponseTime) {
   EXPECT_GE(*place.top, 0);
 }
 
-// Not a check: writes the editor's picture when QUILLON_SCREENSHOT_DIR is set.
+// Not a check: writes the editor's picture when QUILLON_SCREENSHOTS is set.
 TEST_F(ItemEditorWindow, Screenshot) {
-  const QString folder = qEnvironmentVariable("QUILLON_SCREENSHOT_DIR");
-  if (folder.isEmpty()) GTEST_SKIP() << "QUILLON_SCREENSHOT_DIR not set";
+  const QString folder = qEnvironmentVariable("QUILLON_SCREENSHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "QUILLON_SCREENSHOTS not set";
   std::ifstream in(std::filesystem::path(QUILLON_TEST_DATA) / "macros" / "every_kind.stv",
                    std::ios::binary);
   std::ostringstream bytes;

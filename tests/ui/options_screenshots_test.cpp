@@ -4,7 +4,6 @@
 //     build/ui_tests --gtest_filter='OptionScreenshots.*'
 // (and again with QT_SCALE_FACTOR=2 for the "-2x" pictures).
 #include <QDir>
-#include <QFont>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTest>
@@ -32,12 +31,6 @@ TEST(OptionScreenshots, TheThreePages) {
   const QString folder = qEnvironmentVariable("QUILLON_SCREENSHOTS");
   if (folder.isEmpty()) GTEST_SKIP() << "QUILLON_SCREENSHOTS names no folder";
   ensureApplication();
-  // The program's own font (src/app/stavo_main.cpp).
-  QFont font;
-  font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                    QStringLiteral("sans-serif")});
-  font.setPixelSize(13);
-  QApplication::setFont(font);
 
   model::MacroDocument document;
   document.settings.playStopHotKey = *model::textToShortcut("Ctrl+Shift+F9");

@@ -18,6 +18,7 @@
 #include "platform/sim/sim_files.h"
 #include "platform/sim/sim_system.h"
 #include "ui/document_dialogs.h"
+#include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/qt_translations.h"
 #include "ui/step_list_view.h"
@@ -34,6 +35,8 @@ inline void ensureApplication() {
     static char name[] = "ui_tests";
     static char* argv[] = {name, nullptr};
     auto* application = new QApplication(argc, argv);
+    // The program's own look (src/app/stavo_main.cpp).
+    QApplication::setFont(windowFont());
     installQtTranslations(*application);
     return application;
   }();
