@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "platform/cp932.h"
@@ -123,6 +124,16 @@ void TfrmMenuID::build() {
   txtValue_ = new QLineEdit(this);
   txtValue_->setObjectName(QStringLiteral("txtValue"));
   lblValue_->setBuddy(txtValue_);
+  // As wide as the widest label, so that the field does not move when the
+  // operation changes.
+  int widest = 0;
+  for (const Op op : kOperationOrder) {
+    const targeting::BrowserValueField field = targeting::valueFieldFor(op);
+    if (!field.used) continue;
+    lblValue_->setText(fromCp932(field.label) + text("(&S)："));
+    widest = std::max(widest, lblValue_->sizeHint().width());
+  }
+  lblValue_->setMinimumWidth(widest);
   auto* paramLabel = new QLabel(text("設定内容(&P)："), this);
   txtParam_ = new QLineEdit(this);
   txtParam_->setObjectName(QStringLiteral("txtParam"));

@@ -2,6 +2,8 @@
 // ways into it: the item editor's option button and the insert command.
 #include "ui/object_browser_dialog.h"
 
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -22,9 +25,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/macro_settings.h"
+#include "ops/placeholders.h"
+#include "ops/substitution.h"
+#include "ops/value_destination.h"
+#include "ops/variable_table.h"
+#include "platform/sim/sim_clipboard.h"
 #include "platform/sim/sim_controls.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_system.h"
 #include "platform/sim/sim_windows.h"
+#include "platform/sim/virtual_clock.h"
+#include "platform/x11/x11_desktop.h"
+#include "targeting/advanced_step.h"
 #include "ui/item_editor_dialog.h"
 #include "ui_support.h"
 
@@ -73,6 +86,10 @@ void type(QWidget* widget, const char* text) {
 
 std::string toCp932(const QString& text) {
   return cp932::fromUtf8(text.toStdString());
+}
+
+QString parameterShown(TfrmMenuID& dialog) {
+  return control<QLineEdit>(dialog, "txtParam")->text();
 }
 
 // A form with a label, two edit fields and a combo box; a hidden tool
@@ -131,10 +148,6 @@ class ObjectBrowserDialogTest : public ::testing::Test {
     dialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     return dialog;
-  }
-
-  static QString parameterShown(TfrmMenuID& dialog) {
-    return control<QLineEdit>(dialog, "txtParam")->text();
   }
 
   BrowserDesktop desk;
@@ -280,6 +293,13 @@ TEST_F(ObjectBrowserDialogTest, CaptionsAreNotClipped) {
     if (!label->isVisible()) continue;
     EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
   }
+  // The value label changes with the operation.
+  auto* value = control<QLabel>(*dialog, "lblValue");
+  for (const Op op : {Op::GetEnabled, Op::DateTime, Op::SelectTab, Op::ComboSelectExact}) {
+    QTest::mouseClick(operationButton(*dialog, op), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_GE(value->width(), value->sizeHint().width()) << value->text().toStdString();
+  }
 }
 
 // The item editor's option button and the insert command reach the browser
@@ -366,6 +386,85 @@ TEST_F(ObjectBrowserWiring, InsertOpensTheBrowserThenTheEditorWhoseButtonOpensIt
   window->insertStep(sj("高　度"));
   EXPECT_EQ(window->document().begin.size(), 2u);
   EXPECT_FALSE(edited);
+}
+
+// A real program's controls and menu through AT-SPI: the browser lists them
+// and its test button operates them.
+TEST(ObjectBrowserOnTheDesktop, ARealProgramsControlsAndMenu) {
+  ensureApplication();
+  const QByteArray display = qgetenv("DISPLAY");
+  if (display.isEmpty() || qgetenv("QUILLON_TEST_DESKTOP") != display) {
+    GTEST_SKIP() << "needs the test desktop: run under tests/e2e/with-desktop";
+  }
+  auto desktop = platform::X11Desktop::open();
+  ASSERT_TRUE(desktop);
+  const std::string title = "Browser target " + std::to_string(::getpid());
+  QProcess target;
+  target.start(QStringLiteral(QUILLON_BINARY_DIR "/controls_target"),
+               {QString::fromStdString(title)});
+  ASSERT_TRUE(target.waitForStarted());
+  platform::WindowId window = 0;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const platform::WindowInfo& w : desktop->windows().topLevelWindows()) {
+          if (w.title == title && w.visible && !desktop->controls().controlsOf(w.id).empty()) {
+            window = w.id;
+          }
+        }
+        return window != 0;
+      },
+      10000));
+  ASSERT_NE(window, 0u);
+
+  platform::sim::VirtualClock clock;
+  platform::sim::SimClipboard clipboard;
+  ops::VariableTable variables;
+  platform::sim::SimSystem system;
+  ops::Placeholders placeholders{system};
+  ops::Substituter substituter{variables, clipboard, placeholders};
+  ops::ValueSinks sinks{clipboard, variables};
+  model::MacroSettings settings;
+  targeting::AdvancedStep step{
+      {desktop->windows(), desktop->controls(), clock, sinks, settings, &substituter}};
+  TfrmMenuID dialog({desktop->windows(),
+                     desktop->controls(),
+                     {},
+                     [&](const std::string& parameter) {
+                       step.run(targeting::parameterForTest(parameter, substituter));
+                       return std::string();
+                     }},
+                    {});
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  ASSERT_NO_FATAL_FAILURE(clickRow(control<QTreeWidget>(dialog, "lstWindow"), title.c_str(), 1));
+  auto* targets = control<QTreeWidget>(dialog, "lstControl");
+  for (const char* name : {"Edit", "Button", "ComboBox", "SysTabControl32"}) {
+    EXPECT_FALSE(targets->findItems(QString::fromLatin1(name), Qt::MatchExactly).isEmpty()) << name;
+  }
+  clickRow(targets, "Edit");
+  QTest::mouseClick(operationButton(dialog, Op::SetText), Qt::LeftButton);
+  type(control<QLineEdit>(dialog, "txtValue"), "こんにちは, world");
+  QTest::mouseClick(control<QPushButton>(dialog, "btnTest"), Qt::LeftButton);
+  const platform::ControlId edit = targets->currentItem()->text(2).mid(1).toULongLong(nullptr, 16);
+  const auto editReads = [&](const char* utf8Text) {
+    return QTest::qWaitFor([&] { return desktop->controls().readText(edit).text == sj(utf8Text); },
+                           5000);
+  };
+  EXPECT_TRUE(editReads("こんにちは, world"));
+
+  control<QTabWidget>(dialog, "tabMode")->setCurrentIndex(1);
+  clickRow(control<QTreeWidget>(dialog, "treeMenu"), "Open --> 2");
+  EXPECT_EQ(toCp932(parameterShown(dialog)), sj("ﾀｲﾄﾙ名でﾒﾆｭｰ操作,") + title + ",2");
+  QTest::mouseClick(control<QPushButton>(dialog, "btnTest"), Qt::LeftButton);
+  EXPECT_TRUE(editReads("ran Open"));
+  // For a look at the browser on a real program (not kept in docs).
+  if (const QString folder = qEnvironmentVariable("QUILLON_SCREENSHOTS"); !folder.isEmpty()) {
+    control<QTabWidget>(dialog, "tabMode")->setCurrentIndex(0);
+    dialog.grab().save(QDir(folder).filePath(QStringLiteral("object-browser-atspi.png")));
+  }
+  dialog.reject();
+  target.kill();
+  target.waitForFinished();
 }
 
 // Pictures for docs/screenshots, made only when QUILLON_SCREENSHOTS names the
