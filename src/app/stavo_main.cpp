@@ -24,6 +24,7 @@
 #include "ui/fonts.h"
 #include "ui/item_editor_dialog.h"
 #include "ui/main_window.h"
+#include "ui/object_browser_dialog.h"
 #include "ui/options_command.h"
 #include "ui/qt_translations.h"
 #include "ui/registry_recent_files.h"
@@ -62,10 +63,6 @@ int main(int argc, char** argv) {
   ui::MainWindow window({files, system, clipboard, nullptr, &recentFiles});
   ui::WindowShellHost host(window, registry);
   ui::MainWindowHooks hooks;
-  hooks.editStep = [&window, &registry](const ui::StepEditRequest& request) {
-    ui::TfrmEdit editor(request, &registry, &window);
-    return editor.run();
-  };
   ops::VariableTable variables;
   ops::Placeholders placeholders(system);
   ops::Substituter expander(variables, clipboard, placeholders);
@@ -90,6 +87,19 @@ int main(int argc, char** argv) {
   parts.parts().setKeepOperaTable(settings.user.form.btnOpera);
   if (const auto delay = host.playAtLaunch()) parts.player().armStartAtLaunch(*delay);
   hooks.options = [&] { ui::openOptions(window, host, &parts.parts()); };
+  const auto objectBrowser = [&](QWidget* parent, const std::string& parameter) {
+    ui::TfrmMenuID browser(
+        {desktop->windows(), desktop->controls(), [&parts] { return parts.parts().cipherKey(); },
+         [&parts](const std::string& p) { return parts.parts().runAdvancedStepNow(p); }},
+        parameter, parent);
+    return browser.run();
+  };
+  hooks.objectBrowser = [&window, objectBrowser] { return objectBrowser(&window, {}); };
+  hooks.editStep = [&window, &registry, objectBrowser](const ui::StepEditRequest& request) {
+    ui::TfrmEdit editor(request, &registry, &window);
+    editor.setObjectBrowser(objectBrowser);
+    return editor.run();
+  };
   window.setHooks(std::move(hooks));
 
   shell::CloseQuery closeQuery({host, desktop->windows(), registry, files,

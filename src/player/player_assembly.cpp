@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 #include "player/flow_control.h"
 #include "recognition/capture_step.h"
+#include "targeting/object_browser.h"
 #include "targeting/window_finder_steps.h"
 
 namespace quillon::player {
@@ -124,6 +125,15 @@ void PlayerAssembly::registerControlSteps() {
   targeting::registerAdvancedStep(registry_, *advancedStep_);
   buttons_ = std::make_unique<targeting::ButtonSearch>(b_.windows, *b_.controls);
   buttons_->setMainWindow(host_.ownWindow);
+}
+
+std::string PlayerAssembly::runAdvancedStepNow(const std::string& parameter) {
+  if (!advancedStep_) return ops::notSupportedMessage(cp932::sj("高　度"));
+  std::string told;
+  advancedStep_->run(targeting::parameterForTest(parameter, substituter_),
+                     [&told](std::string_view message) { told = message; });
+  advancedStep_->finder().forgetKeptTable();
+  return told;
 }
 
 recognition::JumpTable PlayerAssembly::jumpTable() {

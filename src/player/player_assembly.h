@@ -95,6 +95,10 @@ class PlayerAssembly {
   void setMacroPath(const std::string& path) { placeholders_.setMacroPath(path); }
   // The key text of encrypted texts in steps (the user's setting).
   void setCipherKey(std::string key) { cipherKey_ = std::move(key); }
+  const std::string& cipherKey() const { return cipherKey_; }
+  // Runs a "高　度" parameter at once, with its variables expanded, as the
+  // object browser's test button does; what is to be told, or "".
+  std::string runAdvancedStepNow(const std::string& parameter);
   // The main window's "OPERAﾓｰﾄﾞ": the control table of that one program is
   // kept during a play.
   void setKeepOperaTable(bool on);

@@ -407,7 +407,9 @@ void TfrmEdit::refreshStates() {
   lblKey_->setText(fromCp932(kind.instruction));
   btnIntelli_->setToolTip(fromCp932(kind.optionTip));
   // The kinds' own option dialogs come later; until then their button stays off.
-  btnIntelli_->setEnabled(s.option && builtHere(kind.dialog));
+  const bool objectBrowser =
+      kind.dialog == model::ParameterDialog::Controls && static_cast<bool>(objectBrowser_);
+  btnIntelli_->setEnabled(s.option && (builtHere(kind.dialog) || objectBrowser));
   cmbJyoken_->setEnabled(s.condition);
   lblTitle_->setText(fromCp932(model_.conditionLabel()));
   lblTitle_->setEnabled(s.conditionParameter);
@@ -470,6 +472,8 @@ void TfrmEdit::openOption() {
                          : dialog == D::TextFile ? kTextFilter
                                                  : kMacroFilter;
     if (const auto path = chooseFile(filter)) chosen = cp932::fromUtf8Strict(*path);
+  } else if (dialog == D::Controls && objectBrowser_) {
+    chosen = objectBrowser_(this, model_.fields().parameter);
   }
   // A path that does not fit the column would name another file.
   if (!chosen || chosen->size() > model::columns::kMaxTextBytes) return;
@@ -477,6 +481,11 @@ void TfrmEdit::openOption() {
   loading_ = true;
   txtKey_->setText(fromCp932(model_.fields().parameter));
   loading_ = false;
+}
+
+void TfrmEdit::setObjectBrowser(ObjectBrowser browse) {
+  objectBrowser_ = std::move(browse);
+  refreshStates();
 }
 
 void TfrmEdit::openPicker() {

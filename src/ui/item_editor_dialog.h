@@ -45,6 +45,13 @@ class TfrmEdit : public QDialog {
     chooseFile_ = std::move(choose);
   }
 
+  // The object browser of the "高　度" steps: opened on the parameter, it
+  // gives back the parameter written, or nullopt; none: btnIntelli stays
+  // disabled for those steps.
+  using ObjectBrowser =
+      std::function<std::optional<std::string>(QWidget* parent, const std::string& parameter)>;
+  void setObjectBrowser(ObjectBrowser browse);
+
   const ItemEditorModel& model() const { return model_; }
 
  protected:
@@ -74,6 +81,7 @@ class TfrmEdit : public QDialog {
   platform::Registry* registry_;
   std::function<void(const std::string&)> tell_;
   std::function<std::optional<std::string>(const std::string&)> chooseFile_;
+  ObjectBrowser objectBrowser_;
   bool loading_ = false;
   bool placed_ = false;
 

@@ -109,6 +109,28 @@ TEST_F(ControlStepsPlayerTest, DecryptedTextsStayOutOfTheLog) {
   EXPECT_NE(desk.controls.find(edit)->info.text, "hunter2");
 }
 
+// The object browser's test button: at once, not played, and variables
+// expanded in every field but a destination, commas kept inside fields.
+TEST_F(ControlStepsPlayerTest, TheBrowsersTestRunsTheStepAtOnce) {
+  assemble(&desk.controls);
+  parts->variables().set("$t$", "Form");
+  parts->variables().set("$v$", "a,b");
+  parts->variables().set("$p$", "7");
+  EXPECT_EQ(parts->runAdvancedStepNow("0,$t$,Edit,2,[$v$]!COMMA!c"), "");
+  EXPECT_EQ(desk.controls.find(edit)->info.text, "[a,b],c");
+  EXPECT_EQ(parts->runAdvancedStepNow("0,Form,Edit,1,$v$"), "");
+  EXPECT_EQ(variable("$v$"), "[a,b],c");
+  parts->runAdvancedStepNow("0,Form,Edit,7,$p$");  // played, the position would be 0
+  EXPECT_EQ(desk.controls.sent().back(),
+            (platform::sim::SimControls::Request{"scrollVertical", edit, {}, 7}));
+  EXPECT_EQ(parts->runAdvancedStepNow("0,Form,Edit,11,AAAA"), ops::kCipherTooShortError);
+  EXPECT_FALSE(parts->player().playing());
+
+  assemble(nullptr);
+  EXPECT_NE(parts->runAdvancedStepNow("0,Form,Edit,2,x"), "");
+  EXPECT_EQ(desk.controls.find(edit)->info.text, "[a,b],c");
+}
+
 TEST_F(ControlStepsPlayerTest, WithoutControlsTheStepSaysSoAndNoButtonIsShown) {
   add(Line{.tag = "高　度", .parameter = "0,Form,Edit,2,x"});
   add(Line{.tag = "定　義",

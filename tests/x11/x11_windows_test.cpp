@@ -184,6 +184,13 @@ TEST_F(X11WindowsTest, AnswerTestTellsAHungProgramFromALiveOne) {
   kill(dialog.pid(), SIGCONT);
   EXPECT_TRUE(windows->answers(*id, 2000));
 
+  // Qt answers to the root window's structure listeners.
+  const std::string qtTitle = uniqueName("qt-ping");
+  Child qt({QUILLON_BINARY_DIR "/controls_target", qtTitle});
+  const auto qtId = waitForTitle(qtTitle);
+  ASSERT_TRUE(qtId);
+  EXPECT_TRUE(windows->answers(*qtId, 2000));
+
   // A window that does not take part in the protocol cannot be asked.
   TestWindow plain({.title = uniqueName("no-ping")});
   EXPECT_TRUE(windows->answers(plain.id(), 300));

@@ -23,8 +23,9 @@ bool Pinger::answers(Window window, int timeoutMs) {
   const Atom ping = x_->atom("_NET_WM_PING");
   const unsigned long stamp = ++nextStamp_;
 
-  // The client sends the ping back to the root window.
-  XSelectInput(d, x_->root(), SubstructureNotifyMask);
+  // The client sends the ping back to the root window, for substructure
+  // listeners (GTK) or for structure listeners (Qt).
+  XSelectInput(d, x_->root(), SubstructureNotifyMask | StructureNotifyMask);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
