@@ -94,7 +94,6 @@ int main(int argc, char** argv) {
         parameter, parent);
     return browser.run();
   };
-  hooks.objectBrowser = [&window, objectBrowser] { return objectBrowser(&window, {}); };
   hooks.editStep = [&window, &registry, objectBrowser](const ui::StepEditRequest& request) {
     ui::TfrmEdit editor(request, &registry, &window);
     editor.setObjectBrowser(objectBrowser);

@@ -59,10 +59,6 @@ struct MainWindowHooks {
   // The item editor on a copy of the active list: the list to write back on
   // OK, nullopt on Cancel.
   std::function<std::optional<StepEditResult>(const StepEditRequest& request)> editStep;
-  // The object browser for a new "高　度" step: the parameter it wrote, or
-  // nullopt when cancelled (nothing is inserted then); none: the step is
-  // inserted blank.
-  std::function<std::optional<std::string>()> objectBrowser;
   std::function<void()> options;
   std::function<void()> cpuMonitor;
   std::function<void()> createShortcut;

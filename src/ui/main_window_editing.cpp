@@ -64,16 +64,6 @@ void MainWindow::insertStep(std::string_view kindTag) {
   } catch (const std::exception&) {
     return;
   }
-  // The object browser comes first: the step is made from what it writes,
-  // and cancelling it inserts nothing.
-  if (kindTag == cp932::sj("高　度") && hooks_.objectBrowser) {
-    const std::optional<std::string> parameter = hooks_.objectBrowser();
-    if (!parameter || parameter->size() > model::columns::kMaxTextBytes ||
-        parameter->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-      return;
-    }
-    line.replace(model::columns::kParameter.offset, parameter->size(), *parameter);
-  }
   const Placement placed =
       placeNewStep(document_.list(kind), activeView()->selectedRows(), std::move(line));
   refreshList(kind, {placed.index});

@@ -321,7 +321,6 @@ class ObjectBrowserWiring : public WindowTest {
       return browser.run();
     };
     MainWindowHooks hooks;
-    hooks.objectBrowser = [browse] { return browse(nullptr, {}); };
     hooks.editStep = [this, browse](const StepEditRequest& request) {
       TfrmEdit editor(request, &registry, window.get());
       editor.setObjectBrowser(browse);
@@ -347,45 +346,47 @@ class ObjectBrowserWiring : public WindowTest {
   std::function<void(TfrmEdit&)> driveEditor;
 };
 
-TEST_F(ObjectBrowserWiring, InsertOpensTheBrowserThenTheEditorWhoseButtonOpensItAgain) {
+TEST_F(ObjectBrowserWiring, InsertOpensTheEditorWhoseButtonOpensTheBrowser) {
   load({step(1)});
   select(ListKind::Begin, {0});
+  const std::string first = sj("ﾀｲﾄﾙ名でｵﾌﾞｼﾞｪｸﾄ操作,受注入力!COMMA! 2024,Button,ﾏｳｽｸﾘｯｸ");
+  int editorsOpened = 0;
+  driveEditor = [&](TfrmEdit& editor) {
+    ++editorsOpened;
+    auto* option = control<QToolButton>(editor, "btnIntelli");
+    ASSERT_TRUE(option->isEnabled());
+    QTest::mouseClick(option, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(editor, "btnOK"), Qt::LeftButton);
+  };
+  // The new step is blank; the browser opened from its editor fills it.
   driveBrowser = [](TfrmMenuID& browser) {
     clickRow(control<QTreeWidget>(browser, "lstWindow"), "受注入力, 2024", 1);
     clickRow(control<QTreeWidget>(browser, "lstControl"), "Button");
     QTest::mouseClick(operationButton(browser, Op::Click), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>(browser, "btnOK"), Qt::LeftButton);
   };
-  const std::string first = sj("ﾀｲﾄﾙ名でｵﾌﾞｼﾞｪｸﾄ操作,受注入力!COMMA! 2024,Button,ﾏｳｽｸﾘｯｸ");
-  bool edited = false;
-  driveEditor = [&](TfrmEdit& editor) {
-    edited = true;
-    auto* memo = control<QPlainTextEdit>(editor, "txtKey");
-    EXPECT_EQ(toCp932(memo->toPlainText()), first);
-    // The option button opens the browser on that parameter.
-    driveBrowser = [](TfrmMenuID& browser) {
-      EXPECT_EQ(control<QTreeWidget>(browser, "lstControl")->currentItem()->text(0),
-                QStringLiteral("Button"));
-      QTest::mouseClick(operationButton(browser, Op::CheckOnByClick), Qt::LeftButton);
-      QTest::mouseClick(control<QPushButton>(browser, "btnOK"), Qt::LeftButton);
-    };
-    auto* option = control<QToolButton>(editor, "btnIntelli");
-    ASSERT_TRUE(option->isEnabled());
-    QTest::mouseClick(option, Qt::LeftButton);
-    QTest::mouseClick(control<QPushButton>(editor, "btnOK"), Qt::LeftButton);
-  };
   window->insertStep(sj("高　度"));
-  ASSERT_TRUE(edited);
-  EXPECT_EQ(opened, (std::vector<std::string>{"", first}));
+  ASSERT_EQ(editorsOpened, 1);
   ASSERT_EQ(window->document().begin.size(), 2u);
+  EXPECT_EQ(parameterOf(1), first);
+
+  // Editing it again opens the browser on its parameter.
+  driveBrowser = [](TfrmMenuID& browser) {
+    EXPECT_EQ(control<QTreeWidget>(browser, "lstControl")->currentItem()->text(0),
+              QStringLiteral("Button"));
+    QTest::mouseClick(operationButton(browser, Op::CheckOnByClick), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(browser, "btnOK"), Qt::LeftButton);
+  };
+  select(ListKind::Begin, {1});
+  window->action("btnEdit")->trigger();
+  ASSERT_EQ(editorsOpened, 2);
+  EXPECT_EQ(opened, (std::vector<std::string>{"", first}));
   EXPECT_EQ(parameterOf(1), sj("ﾀｲﾄﾙ名でｵﾌﾞｼﾞｪｸﾄ操作,受注入力!COMMA! 2024,Button,ﾁｪｯｸｵﾝ2"));
 
-  // Cancelling the browser inserts nothing.
+  // Cancelling the browser leaves the editor's parameter as it was.
   driveBrowser = nullptr;
-  edited = false;
-  window->insertStep(sj("高　度"));
-  EXPECT_EQ(window->document().begin.size(), 2u);
-  EXPECT_FALSE(edited);
+  window->action("btnEdit")->trigger();
+  EXPECT_EQ(parameterOf(1), sj("ﾀｲﾄﾙ名でｵﾌﾞｼﾞｪｸﾄ操作,受注入力!COMMA! 2024,Button,ﾁｪｯｸｵﾝ2"));
 }
 
 // A real program's controls and menu through AT-SPI: the browser lists them
