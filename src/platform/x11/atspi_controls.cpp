@@ -322,6 +322,14 @@ atspi::Tree AtspiControls::childrenOf(const ObjectRef& ref) {
   return atspi::readTree(*bus(), ref, [](const Node& node) { return node.depth == 0; });
 }
 
+std::optional<ObjectRef> AtspiControls::editableChildOf(const ObjectRef& ref) {
+  const Tree children = childrenOf(ref);
+  for (std::size_t i = 1; i < children.nodes.size(); ++i) {
+    if (children.nodes[i].interfaces & atspi::kEditableText) return children.nodes[i].ref;
+  }
+  return std::nullopt;
+}
+
 ControlResult AtspiControls::writeText(ControlId id, std::string_view text) {
   const Probe p = probe(id);
   if (p.result != ControlResult::done) return p.result;
@@ -329,13 +337,9 @@ ControlResult AtspiControls::writeText(ControlId id, std::string_view text) {
   if (!(p.node.interfaces & atspi::kEditableText)) {
     // A combo box with an entry takes the text in its entry, as on Windows.
     if (p.node.role != ATSPI_ROLE_COMBO_BOX) return ControlResult::notPossible;
-    const Tree children = childrenOf(p.node.ref);
-    const auto entry = std::find_if(children.nodes.begin() + (children.nodes.empty() ? 0 : 1),
-                                    children.nodes.end(), [](const Node& n) {
-                                      return (n.interfaces & atspi::kEditableText) != 0;
-                                    });
-    if (entry == children.nodes.end()) return ControlResult::notPossible;
-    target = entry->ref;
+    const auto entry = editableChildOf(p.node.ref);
+    if (!entry) return ControlResult::notPossible;
+    target = *entry;
   }
   Batch batch(*bus());
   return resultOf(batch.reply(batch.call(target, "org.a11y.atspi.EditableText",
@@ -515,11 +519,20 @@ ControlResult AtspiControls::focus(ControlId id) {
 
 ControlResult AtspiControls::setDateTime(ControlId id, std::string_view dateTime) {
   // AT-SPI has no date value: a date editor that takes text gets the text.
+  // Any other control ignores a date, as it would the date message; a plain
+  // text field must not be overwritten with one.
   const Probe p = probe(id);
   if (p.result != ControlResult::done) return p.result;
-  if (!(p.node.interfaces & atspi::kEditableText)) return ControlResult::notPossible;
+  if (p.node.role != ATSPI_ROLE_DATE_EDITOR) return ControlResult::notPossible;
+  ObjectRef target = p.node.ref;
+  if (!(p.node.interfaces & atspi::kEditableText)) {
+    // Some toolkits keep the text in a field inside the editor.
+    const auto entry = editableChildOf(p.node.ref);
+    if (!entry) return ControlResult::notPossible;
+    target = *entry;
+  }
   Batch batch(*bus());
-  return resultOf(batch.reply(batch.call(p.node.ref, "org.a11y.atspi.EditableText",
+  return resultOf(batch.reply(batch.call(target, "org.a11y.atspi.EditableText",
                                          "SetTextContents", {Arg::s(cp932::toUtf8(dateTime))})));
 }
 
