@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 // Qt's and the core's headers before Xlib's (e2e_support.h): Xlib defines
 // None, Bool and Status as macros.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -361,12 +362,35 @@ TEST_F(QtTargetE2ETest, EncryptedTextIsDecryptedIntoTheFieldAndABadOneWritesNoth
   }
 }
 
-// The menu bar is on the second page of the factory's stack.
-TEST_F(AdvancedStepE2ETest, WidgetFactoryMenuCommandsRunByIdentifier) {
+// The menu bar is on the second page of the factory's stack, the notebooks
+// on the first.
+TEST_F(AdvancedStepE2ETest, WidgetFactoryTabsAndMenuCommandsRunByIdentifier) {
   Child factory({"gtk3-widget-factory"});
   const std::string title = "gtk3-widget-factory";
   const WindowId window = windowOf(title);
   ASSERT_NE(window, 0u);
+  // The first notebook: a tab by number, by caption, and one it does not have.
+  const auto shownPage = [&] {
+    const auto table = controls->controlsOf(window);
+    auto it = std::find_if(table.begin(), table.end(), [](const platform::ControlInfo& c) {
+      return c.className == "SysTabControl32";
+    });
+    if (it == table.end()) return 0;
+    const int depth = it->depth;
+    int page = 0;
+    for (++it; it != table.end() && it->depth > depth; ++it) {
+      if (it->className == "PageTab") ++page;
+      if (it->depth == depth + 2 && it->visible) return page;
+    }
+    return 0;
+  };
+  ASSERT_EQ(shownPage(), 1);
+  const std::string tabs = "0," + title + ",SysTabControl32,ﾀﾌﾞ選択,";
+  ASSERT_TRUE(play({tabs + "3"}));
+  EXPECT_TRUE(eventually([&] { return shownPage() == 3; }));
+  ASSERT_TRUE(play({tabs + "page 2", tabs + "page 4"}));
+  EXPECT_TRUE(eventually([&] { return shownPage() == 2; }));
+
   ASSERT_TRUE(play({"0," + title + ",Button(6),ﾏｳｽｸﾘｯｸ"}));  // "Page 2"
   ASSERT_TRUE(eventually([&] { return !controls->menuOf(window).empty(); }));
   const auto about = [&] {
