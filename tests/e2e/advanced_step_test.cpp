@@ -369,6 +369,13 @@ TEST_F(AdvancedStepE2ETest, WidgetFactoryTabsAndMenuCommandsRunByIdentifier) {
   const std::string title = "gtk3-widget-factory";
   const WindowId window = windowOf(title);
   ASSERT_NE(window, 0u);
+  // The first combo box has an entry: it is written and read through it.
+  const std::string combo = "0," + title + ",ComboBox,";
+  ASSERT_TRUE(play(
+      {combo + "2,typed", combo + "1,$combo$", combo + "12,!COMMA! more", combo + "1,$appended$"}));
+  EXPECT_EQ(variable("$combo$"), "typed");
+  EXPECT_EQ(variable("$appended$"), "typed, more");
+
   // The first notebook: a tab by number, by caption, and one it does not have.
   const auto shownPage = [&] {
     const auto table = controls->controlsOf(window);

@@ -198,10 +198,18 @@ AtspiControls::Frame AtspiControls::frameOf(WindowId window) {
 }
 
 std::string AtspiControls::textOf(const Node& node) {
+  ObjectRef field;
   if ((node.interfaces & atspi::kText) && (node.interfaces & atspi::kEditableText)) {
+    field = node.ref;
+  } else if (node.role == ATSPI_ROLE_COMBO_BOX) {
+    // A combo box with an entry reads as its entry, as on Windows (and as
+    // it is written).
+    if (const auto entry = editableChildOf(node.ref)) field = *entry;
+  }
+  if (!field.empty()) {
     Batch batch(*bus());
     const auto& reply = batch.reply(
-        batch.call(node.ref, "org.a11y.atspi.Text", "GetText", {Arg::i(0), Arg::i(-1)}));
+        batch.call(field, "org.a11y.atspi.Text", "GetText", {Arg::i(0), Arg::i(-1)}));
     if (reply.ok()) return reply.string();
   }
   return node.name;
@@ -256,13 +264,26 @@ std::vector<ControlInfo> AtspiControls::controlsOf(WindowId window) {
       asked[i] = texts.call(node.ref, "org.a11y.atspi.Text", "GetText", {Arg::i(0), Arg::i(-1)});
     }
   }
+  const auto textAsked = [&](int i) -> std::optional<std::string> {
+    const auto a = asked.find(i);
+    if (a == asked.end() || !texts.reply(a->second).ok()) return std::nullopt;
+    return texts.reply(a->second).string();
+  };
   std::vector<ControlInfo> result;
   result.reserve(order.size());
   for (const int i : order) {
     const Node& node = tree.nodes[i];
     std::string text = node.name;
-    if (const auto a = asked.find(i); a != asked.end() && texts.reply(a->second).ok()) {
-      text = texts.reply(a->second).string();
+    if (auto own = textAsked(i)) {
+      text = std::move(*own);
+    } else if (node.role == ATSPI_ROLE_COMBO_BOX) {
+      // A combo box with an entry shows the entry's text.
+      for (const int c : node.children) {
+        if (auto entry = textAsked(c)) {
+          text = std::move(*entry);
+          break;
+        }
+      }
     }
     result.push_back(describe(node, std::move(text), node.depth));
     depths_[result.back().id] = node.depth;
