@@ -143,10 +143,13 @@ class AdvancedStepE2ETest : public DesktopTest {
 // GTK lists a grid's children last first: "Edit" is the form's second
 // field, "Edit(2)" its first; "Button(2)" is OK.
 TEST_F(AdvancedStepE2ETest, ZenityFormIsFilledReadAndConfirmedByControlName) {
-  const std::string title = "フォーム " + uniqueName("z");
-  Captured zenity("zenity --forms --title='" + title + "' --add-entry=名前 --add-entry=Mail");
-  const WindowId window = windowOf(title);
+  // A comma in the title is written "!COMMA!" in the step.
+  const std::string unique = uniqueName("z");
+  Captured zenity("zenity --forms --title='フォーム, " + unique +
+                  "' --add-entry=名前 --add-entry=Mail");
+  const WindowId window = windowOf("フォーム, " + unique);
   ASSERT_NE(window, 0u);
+  const std::string title = "フォーム!COMMA! " + unique;
 
   ASSERT_TRUE(play({
       "0," + title + ",Edit(2),2,山田",
