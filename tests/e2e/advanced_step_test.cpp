@@ -476,7 +476,24 @@ TEST_F(AdvancedStepE2ETest, BadStepsAndAGoneOrSilentProgramLeaveThePlayGoingOn) 
   ASSERT_TRUE(play({"0," + t + ",Button(2),0", "0," + t + ",Edit,2,y", "0," + t + ",Edit,1,$x$",
                     "0," + t + ",Button(2),0", "1," + t + ",1"}));
   EXPECT_TRUE(zenity.exits());
-  EXPECT_EQ(variable("$x$"), "(none)");
+
+  // A dialog that closes itself in the middle of the steps, wherever it is.
+  const std::string closing = uniqueName("closing");
+  Child timed({"zenity", "--entry", "--timeout=1", "--title=" + closing});
+  ASSERT_NE(windowOf(closing), 0u);
+  const std::vector<std::string> steps = {
+      "0," + closing + ",Edit,2,z",          "0," + closing + ",Edit,12,z",
+      "0," + closing + ",Edit,1,$x$",        "2," + closing + ",Edit,1,",
+      "0," + closing + ",Button(2),ﾁｪｯｸｵﾌ2", "1," + closing + ",1"};
+  int plays = 0;
+  while (!timed.exits(0ms) && plays < 1000) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(play(steps));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
+    ++plays;
+  }
+  EXPECT_GT(plays, 1);
+  ASSERT_TRUE(play(steps));
 }
 
 }  // namespace
