@@ -455,6 +455,18 @@ TEST_F(AdvancedStepE2ETest, BadStepsAndAGoneOrSilentProgramLeaveThePlayGoingOn) 
     EXPECT_EQ(textOf(window, "Edit"), "before") << parameter;
   }
 
+  // A program that is not on the accessibility bus at all has no controls,
+  // and says so at once.
+  const std::string terminal = uniqueName("xterm");
+  Child xterm({"xterm", "-T", terminal, "-e", "sleep", "60"});
+  ASSERT_TRUE(shownWindow(*windows, terminal, kProgramStart));
+  for (const std::string& parameter :
+       {"0," + terminal + ",Edit,2,x", "0," + terminal + ",Edit,1,$x$", "1," + terminal + ",1"}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(play({parameter})) << parameter;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << parameter;
+  }
+
   // A program that does not answer on the bus costs each step at most the
   // time-out.
   assemble(1000);
