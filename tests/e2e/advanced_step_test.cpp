@@ -379,6 +379,34 @@ TEST_F(AdvancedStepE2ETest, WidgetFactoryTabsAndMenuCommandsRunByIdentifier) {
   EXPECT_EQ(variable("$combo$"), "typed");
   EXPECT_EQ(variable("$appended$"), "typed, more");
 
+  // Its radio and check buttons: Button(9) to (11) are disabled radios,
+  // (12) to (14) enabled ones, (14) ticked; (18) an enabled check box. What
+  // a click cannot do (untick a radio button, change a disabled one) is not
+  // waited for.
+  const std::string button = "0," + title + ",Button(";
+  const struct {
+    std::string step;
+    std::vector<int> ticked;  // of 10, 12, 14 and 18
+  } checks[] = {
+      {"12),ﾁｪｯｸｵﾝ", {12}},  {"12),ﾁｪｯｸｵﾌ", {12}},     {"10),ﾁｪｯｸｵﾝ", {12}},
+      {"14),ﾁｪｯｸｵﾝ2", {14}}, {"18),ﾁｪｯｸｵﾝ", {14, 18}},
+  };
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.step);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(play({button + c.step}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    const auto table = targeting::controlTable(*controls, window);
+    for (const int b : {10, 12, 14, 18}) {
+      const auto* entry = targeting::findEntry(table, "Button(" + std::to_string(b) + ")");
+      ASSERT_TRUE(entry);
+      const bool ticked = std::find(c.ticked.begin(), c.ticked.end(), b) != c.ticked.end();
+      EXPECT_EQ(entry->control.checked, ticked) << b;
+    }
+  }
+  ASSERT_TRUE(play({button + "18),ﾁｪｯｸ状態取得,$18$"}));
+  EXPECT_EQ(variable("$18$"), "True");
+
   // The first notebook: a tab by number, by caption, and one it does not have.
   const auto shownPage = [&] {
     const auto table = controls->controlsOf(window);

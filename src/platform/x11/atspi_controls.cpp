@@ -63,6 +63,10 @@ bool checkedIn(const Node& node) {
          (node.role == ATSPI_ROLE_TOGGLE_BUTTON && node.has(ATSPI_STATE_PRESSED));
 }
 
+bool enabledIn(const Node& node) {
+  return node.has(ATSPI_STATE_SENSITIVE) || node.has(ATSPI_STATE_ENABLED);
+}
+
 bool checkable(const Node& node) {
   return atspi::checkableRole(node.role) || node.has(ATSPI_STATE_CHECKABLE);
 }
@@ -223,7 +227,7 @@ ControlInfo AtspiControls::describe(const Node& node, std::string text, int dept
   info.roleName = atspi::roleName(node.role);
   info.depth = depth;
   info.visible = node.has(ATSPI_STATE_SHOWING);
-  info.enabled = node.has(ATSPI_STATE_SENSITIVE) || node.has(ATSPI_STATE_ENABLED);
+  info.enabled = enabledIn(node);
   info.checkable = checkable(node);
   info.checked = checkedIn(node);
   info.left = node.left;
@@ -379,6 +383,11 @@ ControlResult AtspiControls::setCheck(ControlId id, bool checked) {
   if (p.result != ControlResult::done) return p.result;
   if (!checkable(p.node)) return ControlResult::notPossible;
   if (checkedIn(p.node) == checked) return ControlResult::done;
+  // Toolkits do not act on a disabled control, and no click unticks a radio
+  // button: said at once rather than waited for.
+  const bool radio =
+      p.node.role == ATSPI_ROLE_RADIO_BUTTON || p.node.role == ATSPI_ROLE_RADIO_MENU_ITEM;
+  if (!enabledIn(p.node) || (radio && !checked)) return ControlResult::notPossible;
   const ControlResult acted = act(p.node.ref, {"toggle", "click", "press"});
   if (acted != ControlResult::done) return acted;
   // Toolkits run the action in their own time; done once the state shows it.
@@ -581,7 +590,7 @@ void addEntries(const Tree& tree, int container, int depth, std::vector<MenuEntr
     MenuEntry entry;
     entry.caption = cp932Text(node.name);
     entry.depth = depth;
-    entry.enabled = node.has(ATSPI_STATE_SENSITIVE) || node.has(ATSPI_STATE_ENABLED);
+    entry.enabled = enabledIn(node);
     if (node.role == ATSPI_ROLE_SEPARATOR) {
       entry.commandId = 0;
       entries.push_back(std::move(entry));
