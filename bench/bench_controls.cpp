@@ -4,7 +4,10 @@
 //    trip per tree level) beside a plain libatspi walk that asks for each
 //    property of each node on its own, in the same run, median milliseconds;
 //  - one read-text from the window id to the value (the window's frame
-//    checked, the control read).
+//    checked, the control read);
+//  - one "文字列の取得" step from its parameter to the value in a variable
+//    (the window found by title, its control table named, the control
+//    read), beside the goal of 20 ms.
 // Unless it runs on the test desktop it starts itself inside tests/e2e/with-desktop.
 //   bench_controls           7 runs of each, 21 reads
 //   bench_controls --quick   2 runs, 5 reads, for a smoke run
@@ -18,18 +21,30 @@
 #include <string>
 #include <vector>
 
-#include "support/desktop_support.h"
-// After GoogleTest (in desktop_support.h): Xlib defines None as a macro.
+// The core's headers before Xlib's (desktop_support.h): Xlib defines None
+// as a macro.
+#include "model/macro_settings.h"
+#include "ops/value_destination.h"
+#include "ops/variable_table.h"
+#include "platform/cp932.h"
+#include "platform/sim/sim_clipboard.h"
+#include "platform/sim/virtual_clock.h"
+#include "targeting/advanced_step.h"
+// Last: these bring in Xlib.
 #include <atspi/atspi.h>
 
 #include "platform/x11/atspi_controls.h"
 #include "platform/x11/atspi_roles.h"
+#include "support/desktop_support.h"
 
 namespace {
 
 using namespace quillon;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+// What one "文字列の取得" step should take at most, from start to value.
+constexpr double kStepGoalMs = 20.0;
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -46,8 +61,10 @@ int relaunchOnTestDesktop(char** argv) {
   if (testDesktop && display && std::strcmp(testDesktop, display) == 0) return -1;
   const char* harness = QUILLON_WITH_DESKTOP;
   if (access(harness, X_OK) != 0) {
-    std::fprintf(stderr, "bench_controls runs on a desktop of its own:\n"
-                         "  tests/e2e/with-desktop %s\n", argv[0]);
+    std::fprintf(stderr,
+                 "bench_controls runs on a desktop of its own:\n"
+                 "  tests/e2e/with-desktop %s\n",
+                 argv[0]);
     return 2;
   }
   std::vector<char*> args{const_cast<char*>(harness), const_cast<char*>("/proc/self/exe")};
@@ -69,8 +86,8 @@ void naiveWalk(AtspiAccessible* node, int& count) {
     AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
     if (!child) continue;
     const AtspiRole role = atspi_accessible_get_role(child, nullptr);
-    const bool listed = role != ATSPI_ROLE_MENU_BAR && role != ATSPI_ROLE_MENU &&
-                        role != ATSPI_ROLE_POPUP_MENU;
+    const bool listed =
+        role != ATSPI_ROLE_MENU_BAR && role != ATSPI_ROLE_MENU && role != ATSPI_ROLE_POPUP_MENU;
     if (listed) {
       ++count;
       g_free(atspi_accessible_get_name(child, nullptr));
@@ -112,6 +129,30 @@ AtspiAccessible* naiveFrame(int pid) {
   return found;
 }
 
+// The median time of a "文字列の取得" step (parameter in UTF-8) run as the
+// player runs it, from its start to the value in the variable; -1 when the
+// value read is not `expected`.
+double stepMilliseconds(platform::Windows& windows, platform::Controls& controls,
+                        const std::string& utf8Parameter, const std::string& expected, int runs) {
+  ops::VariableTable variables;
+  platform::sim::SimClipboard clipboard;
+  platform::sim::VirtualClock clock;
+  ops::ValueSinks sinks(clipboard, variables);
+  model::MacroSettings settings;
+  targeting::AdvancedStep step({windows, controls, clock, sinks, settings});
+  const std::string parameter = cp932::sj(utf8Parameter);
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    variables.set("$x$", "");
+    const auto start = Clock::now();
+    step.run(parameter);
+    times.push_back(millisecondsSince(start));
+    const ops::THensu* value = variables.find("$x$");
+    if (!value || value->value != expected) return -1;
+  }
+  return median(times);
+}
+
 }  // namespace
 
 int main(int, char** argv) {
@@ -129,8 +170,9 @@ int main(int, char** argv) {
   platform::AtspiControls controls(windows);
   desktop_test::Child factory({"gtk3-widget-factory"});
   const auto window = desktop_test::shownWindow(windows, "gtk3-widget-factory", 20000ms);
-  if (!window || !desktop_test::eventually(
-                     [&] { return controls.controlsOf(window->id).size() > 100; }, 20000ms, 100ms)) {
+  if (!window ||
+      !desktop_test::eventually([&] { return controls.controlsOf(window->id).size() > 100; },
+                                20000ms, 100ms)) {
     std::fprintf(stderr, "bench_controls: gtk3-widget-factory shows no controls\n");
     return 1;
   }
@@ -172,11 +214,32 @@ int main(int, char** argv) {
   }
   g_object_unref(frame);
 
+  const double factoryStep = stepMilliseconds(
+      windows, controls, "0,gtk3-widget-factory,Edit(4),文字列の取得,$x$", "entry", reads);
+  // A small dialog beside the big window: the step's cost is its table's.
+  desktop_test::Child zenity({"zenity", "--entry", "--title=bench-entry", "--entry-text=typed"});
+  const auto dialog = desktop_test::shownWindow(windows, "bench-entry", 20000ms);
+  if (!dialog || !desktop_test::eventually([&] { return !controls.controlsOf(dialog->id).empty(); },
+                                           20000ms, 100ms)) {
+    std::fprintf(stderr, "bench_controls: zenity shows no controls\n");
+    return 1;
+  }
+  const double dialogStep =
+      stepMilliseconds(windows, controls, "0,bench-entry,Edit,文字列の取得,$x$", "typed", reads);
+  if (factoryStep < 0 || dialogStep < 0) {
+    std::fprintf(stderr, "bench_controls: the step read nothing\n");
+    return 1;
+  }
   std::printf("control table of gtk3-widget-factory's main window, median of %d runs:\n", runs);
   std::printf("  AtspiControls (batched)    %7.1f ms, %zu controls\n", median(ours), ourCount);
   std::printf("  libatspi, a call each      %7.1f ms, %d controls\n", median(naive), naiveCount);
   std::printf("  ratio %.1f\n", median(naive) / std::max(median(ours), 0.001));
   std::printf("one read-text from window id to value, median of %d: %.2f ms\n", reads,
               median(read));
+  std::printf("one 文字列の取得 step from start to value, median of %d (goal %.0f ms):\n", reads,
+              kStepGoalMs);
+  std::printf("  gtk3-widget-factory        %7.1f ms, %zu controls\n", factoryStep, ourCount);
+  std::printf("  zenity --entry             %7.1f ms, %zu controls\n", dialogStep,
+              controls.controlsOf(dialog->id).size());
   return 0;
 }

@@ -4,7 +4,6 @@
 // Qt's and the core's headers before Xlib's (e2e_support.h): Xlib defines
 // None, Bool and Status as macros.
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <cstring>
 #include <optional>
 
@@ -15,6 +14,7 @@
 #include "platform/posix/posix_system.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_timers.h"
+#include "support/gui_application.h"
 // Last: these bring in Xlib.
 #include "platform/x11/x11_input.h"
 #include "support/e2e_support.h"
@@ -31,17 +31,10 @@ const std::vector<std::string> kCtrlVPastes{
 
 class KeyStringTest : public DesktopTest {
  protected:
-  static void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "e2e_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-  }
-
   void SetUp() override {
     DesktopTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ensureApplication();
+    ensureGuiApplication();
     input = platform::X11Input::create(X11Connection::open());
     ASSERT_TRUE(input);
     settings.keyPressLength = 0;

@@ -245,6 +245,9 @@ TEST_F(QtTargetTest, TextCheckComboAndTabs) {
   // What AT-SPI cannot do is said, not faked.
   EXPECT_EQ(controls->setEnabled(edit.id, false), ControlResult::notPossible);
   EXPECT_EQ(controls->wheel(box->id, -120), ControlResult::notPossible);
+  // Only a date editor takes a date; a text field keeps its text.
+  EXPECT_EQ(controls->setDateTime(edit.id, "2024/01/02 00:00:00"), ControlResult::notPossible);
+  EXPECT_EQ(textOf(edit.id), "こんにちは ABC");
 }
 
 TEST_F(QtTargetTest, MenuBarIsListedDepthFirstAndCommandsRunById) {

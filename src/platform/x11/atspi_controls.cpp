@@ -63,6 +63,10 @@ bool checkedIn(const Node& node) {
          (node.role == ATSPI_ROLE_TOGGLE_BUTTON && node.has(ATSPI_STATE_PRESSED));
 }
 
+bool enabledIn(const Node& node) {
+  return node.has(ATSPI_STATE_SENSITIVE) || node.has(ATSPI_STATE_ENABLED);
+}
+
 bool checkable(const Node& node) {
   return atspi::checkableRole(node.role) || node.has(ATSPI_STATE_CHECKABLE);
 }
@@ -198,10 +202,18 @@ AtspiControls::Frame AtspiControls::frameOf(WindowId window) {
 }
 
 std::string AtspiControls::textOf(const Node& node) {
+  ObjectRef field;
   if ((node.interfaces & atspi::kText) && (node.interfaces & atspi::kEditableText)) {
+    field = node.ref;
+  } else if (node.role == ATSPI_ROLE_COMBO_BOX) {
+    // A combo box with an entry reads as its entry, as on Windows (and as
+    // it is written).
+    if (const auto entry = editableChildOf(node.ref)) field = *entry;
+  }
+  if (!field.empty()) {
     Batch batch(*bus());
     const auto& reply = batch.reply(
-        batch.call(node.ref, "org.a11y.atspi.Text", "GetText", {Arg::i(0), Arg::i(-1)}));
+        batch.call(field, "org.a11y.atspi.Text", "GetText", {Arg::i(0), Arg::i(-1)}));
     if (reply.ok()) return reply.string();
   }
   return node.name;
@@ -215,7 +227,7 @@ ControlInfo AtspiControls::describe(const Node& node, std::string text, int dept
   info.roleName = atspi::roleName(node.role);
   info.depth = depth;
   info.visible = node.has(ATSPI_STATE_SHOWING);
-  info.enabled = node.has(ATSPI_STATE_SENSITIVE) || node.has(ATSPI_STATE_ENABLED);
+  info.enabled = enabledIn(node);
   info.checkable = checkable(node);
   info.checked = checkedIn(node);
   info.left = node.left;
@@ -256,13 +268,26 @@ std::vector<ControlInfo> AtspiControls::controlsOf(WindowId window) {
       asked[i] = texts.call(node.ref, "org.a11y.atspi.Text", "GetText", {Arg::i(0), Arg::i(-1)});
     }
   }
+  const auto textAsked = [&](int i) -> std::optional<std::string> {
+    const auto a = asked.find(i);
+    if (a == asked.end() || !texts.reply(a->second).ok()) return std::nullopt;
+    return texts.reply(a->second).string();
+  };
   std::vector<ControlInfo> result;
   result.reserve(order.size());
   for (const int i : order) {
     const Node& node = tree.nodes[i];
     std::string text = node.name;
-    if (const auto a = asked.find(i); a != asked.end() && texts.reply(a->second).ok()) {
-      text = texts.reply(a->second).string();
+    if (auto own = textAsked(i)) {
+      text = std::move(*own);
+    } else if (node.role == ATSPI_ROLE_COMBO_BOX) {
+      // A combo box with an entry shows the entry's text.
+      for (const int c : node.children) {
+        if (auto entry = textAsked(c)) {
+          text = std::move(*entry);
+          break;
+        }
+      }
     }
     result.push_back(describe(node, std::move(text), node.depth));
     depths_[result.back().id] = node.depth;
@@ -322,6 +347,14 @@ atspi::Tree AtspiControls::childrenOf(const ObjectRef& ref) {
   return atspi::readTree(*bus(), ref, [](const Node& node) { return node.depth == 0; });
 }
 
+std::optional<ObjectRef> AtspiControls::editableChildOf(const ObjectRef& ref) {
+  const Tree children = childrenOf(ref);
+  for (std::size_t i = 1; i < children.nodes.size(); ++i) {
+    if (children.nodes[i].interfaces & atspi::kEditableText) return children.nodes[i].ref;
+  }
+  return std::nullopt;
+}
+
 ControlResult AtspiControls::writeText(ControlId id, std::string_view text) {
   const Probe p = probe(id);
   if (p.result != ControlResult::done) return p.result;
@@ -329,13 +362,9 @@ ControlResult AtspiControls::writeText(ControlId id, std::string_view text) {
   if (!(p.node.interfaces & atspi::kEditableText)) {
     // A combo box with an entry takes the text in its entry, as on Windows.
     if (p.node.role != ATSPI_ROLE_COMBO_BOX) return ControlResult::notPossible;
-    const Tree children = childrenOf(p.node.ref);
-    const auto entry = std::find_if(children.nodes.begin() + (children.nodes.empty() ? 0 : 1),
-                                    children.nodes.end(), [](const Node& n) {
-                                      return (n.interfaces & atspi::kEditableText) != 0;
-                                    });
-    if (entry == children.nodes.end()) return ControlResult::notPossible;
-    target = entry->ref;
+    const auto entry = editableChildOf(p.node.ref);
+    if (!entry) return ControlResult::notPossible;
+    target = *entry;
   }
   Batch batch(*bus());
   return resultOf(batch.reply(batch.call(target, "org.a11y.atspi.EditableText",
@@ -354,6 +383,11 @@ ControlResult AtspiControls::setCheck(ControlId id, bool checked) {
   if (p.result != ControlResult::done) return p.result;
   if (!checkable(p.node)) return ControlResult::notPossible;
   if (checkedIn(p.node) == checked) return ControlResult::done;
+  // Toolkits do not act on a disabled control, and no click unticks a radio
+  // button: said at once rather than waited for.
+  const bool radio =
+      p.node.role == ATSPI_ROLE_RADIO_BUTTON || p.node.role == ATSPI_ROLE_RADIO_MENU_ITEM;
+  if (!enabledIn(p.node) || (radio && !checked)) return ControlResult::notPossible;
   const ControlResult acted = act(p.node.ref, {"toggle", "click", "press"});
   if (acted != ControlResult::done) return acted;
   // Toolkits run the action in their own time; done once the state shows it.
@@ -515,11 +549,20 @@ ControlResult AtspiControls::focus(ControlId id) {
 
 ControlResult AtspiControls::setDateTime(ControlId id, std::string_view dateTime) {
   // AT-SPI has no date value: a date editor that takes text gets the text.
+  // Any other control ignores a date, as it would the date message; a plain
+  // text field must not be overwritten with one.
   const Probe p = probe(id);
   if (p.result != ControlResult::done) return p.result;
-  if (!(p.node.interfaces & atspi::kEditableText)) return ControlResult::notPossible;
+  if (p.node.role != ATSPI_ROLE_DATE_EDITOR) return ControlResult::notPossible;
+  ObjectRef target = p.node.ref;
+  if (!(p.node.interfaces & atspi::kEditableText)) {
+    // Some toolkits keep the text in a field inside the editor.
+    const auto entry = editableChildOf(p.node.ref);
+    if (!entry) return ControlResult::notPossible;
+    target = *entry;
+  }
   Batch batch(*bus());
-  return resultOf(batch.reply(batch.call(p.node.ref, "org.a11y.atspi.EditableText",
+  return resultOf(batch.reply(batch.call(target, "org.a11y.atspi.EditableText",
                                          "SetTextContents", {Arg::s(cp932::toUtf8(dateTime))})));
 }
 
@@ -547,7 +590,7 @@ void addEntries(const Tree& tree, int container, int depth, std::vector<MenuEntr
     MenuEntry entry;
     entry.caption = cp932Text(node.name);
     entry.depth = depth;
-    entry.enabled = node.has(ATSPI_STATE_SENSITIVE) || node.has(ATSPI_STATE_ENABLED);
+    entry.enabled = enabledIn(node);
     if (node.role == ATSPI_ROLE_SEPARATOR) {
       entry.commandId = 0;
       entries.push_back(std::move(entry));

@@ -71,6 +71,8 @@ class AtspiControls final : public Controls {
   ControlResult act(const atspi::ObjectRef& ref, std::initializer_list<const char*> names);
   // The direct children of the object.
   atspi::Tree childrenOf(const atspi::ObjectRef& ref);
+  // The first direct child that takes text (a combo box's entry, ...).
+  std::optional<atspi::ObjectRef> editableChildOf(const atspi::ObjectRef& ref);
   // The scroll bar that scrolls the control (itself, a child, or a sibling
   // in its scroll pane) in that direction; empty ref when there is none.
   std::optional<atspi::Node> scrollBarOf(const atspi::Node& control, bool vertical);
