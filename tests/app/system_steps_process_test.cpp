@@ -70,6 +70,11 @@ class SystemStepsProcessTest : public ::testing::Test {
   }
 
   std::string file(const char* name) const { return dir + "/" + name; }
+  // The file-write step writes only into a file that exists.
+  std::string emptyFile(const char* name) const {
+    writeFile(file(name), "");
+    return file(name);
+  }
 
   std::string writeMacro(const char* name, const model::MacroDocument& doc) const {
     const std::string path = dir + "/" + name;
@@ -115,6 +120,7 @@ class SystemStepsProcessTest : public ::testing::Test {
   void startSoundServer() {
     const std::string run = dir + "/run";
     fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
     writeFile(dir + "/home/.asoundrc",
               "pcm.!default { type pulse }\nctl.!default { type pulse }\n");
     pulseServer = "unix:" + run + "/native";
@@ -129,7 +135,7 @@ class SystemStepsProcessTest : public ::testing::Test {
     extraEnvironment = {"PULSE_SERVER=" + pulseServer, "XDG_RUNTIME_DIR=" + run};
   }
   std::string pulse(const std::string& arguments) const {
-    return commandOutput("PULSE_SERVER=" + pulseServer + " " + arguments + " 2>&1");
+    return commandOutput("export PULSE_SERVER=" + pulseServer + "; " + arguments + " 2>&1");
   }
 
   std::string dir;
@@ -146,7 +152,7 @@ class SystemStepsProcessTest : public ::testing::Test {
 TEST_F(SystemStepsProcessTest, MessageBoxClosesItselfAfterThreeSecondsAndPlayGoesOn) {
   model::MacroDocument doc = document();
   doc.begin = {step("MsgBox", "自動で閉じます,0,3", ListKind::Begin),
-               step("Ｆ書込", file("out.txt") + ",after", ListKind::Begin)};
+               step("Ｆ書込", emptyFile("out.txt") + ",after", ListKind::Begin)};
   play(writeMacro("waiting.stv", doc));
   const auto box = windowOfClass("TMessageForm", kProgramStart);
   ASSERT_TRUE(box.has_value());
@@ -170,8 +176,8 @@ TEST_F(SystemStepsProcessTest, MessageBoxClosesItselfAfterThreeSecondsAndPlayGoe
 TEST_F(SystemStepsProcessTest, AbortWithActionOneRunsTheEndList) {
   model::MacroDocument doc = document();
   doc.begin = {step("MsgBox", "中止して下さい,1", ListKind::Begin),
-               step("Ｆ書込", file("out.txt") + ",begin", ListKind::Begin)};
-  doc.end = {step("Ｆ書込", file("out.txt") + ",end", ListKind::End)};
+               step("Ｆ書込", emptyFile("out.txt") + ",begin", ListKind::Begin)};
+  doc.end = {step("Ｆ書込", emptyFile("out.txt") + ",end", ListKind::End)};
   play(writeMacro("abort.stv", doc));
   const auto box = windowOfClass("TMessageForm", kProgramStart);
   ASSERT_TRUE(box.has_value());
@@ -224,7 +230,7 @@ TEST_F(SystemStepsProcessTest, ResolutionStepSwitchesTheModeAndBack) {
   EXPECT_EQ(width(), 1024);
 
   doc.begin = {step("解像度", "640x480x32x60", ListKind::Begin),
-               step("Ｆ書込", file("out.txt") + ",still", ListKind::Begin)};
+               step("Ｆ書込", emptyFile("out.txt") + ",still", ListKind::Begin)};
   ASSERT_EQ(playToEnd(writeMacro("unknown.stv", doc)), 0);
   EXPECT_EQ(width(), 1024);
   EXPECT_EQ(readFile(file("out.txt")), "still");
@@ -259,7 +265,7 @@ TEST_F(SystemStepsProcessTest, SoundFilePlaysWithoutHoldingThePlayer) {
   model::MacroDocument doc = document();
   doc.begin = {step("音　声", file("not-sound.wav"), ListKind::Begin),
                step("音　声", wav, ListKind::Begin),
-               step("Ｆ書込", file("out.txt") + ",after", ListKind::Begin),
+               step("Ｆ書込", emptyFile("out.txt") + ",after", ListKind::Begin),
                step("MsgBox", "聞こえますか,0,3", ListKind::Begin)};
   play(writeMacro("sound.stv", doc));
   ASSERT_TRUE(eventually([&] { return readFile(file("out.txt")) == "after"; }, kProgramStart));
@@ -281,26 +287,37 @@ TEST_F(SystemStepsProcessTest, SpeechHoldsThePlayerUntilEspeakHasFinished) {
   ASSERT_GT(speaking, 1.0) << "espeak-ng did not play to the sound server";
 
   model::MacroDocument doc = document();
-  doc.begin = {step("Ｆ書込", file("before.txt") + ",x", ListKind::Begin),
+  doc.begin = {step("Ｆ書込", emptyFile("before.txt") + ",x", ListKind::Begin),
                step("ｽﾋﾟｰﾁ ", text, ListKind::Begin),
-               step("Ｆ書込", file("after.txt") + ",x", ListKind::Begin)};
+               step("Ｆ書込", emptyFile("after.txt") + ",x", ListKind::Begin)};
   play(writeMacro("speech.stv", doc));
-  ASSERT_TRUE(eventually([&] { return fs::exists(file("before.txt")); }, kProgramStart));
+  ASSERT_TRUE(eventually([&] { return readFile(file("before.txt")) == "x"; }, kProgramStart));
   const Clock::time_point started = Clock::now();
-  bool espeakSeen = false;
+  const std::string espeakOfStavo = "pgrep -P " + std::to_string(stavo->pid()) + " espeak-ng";
+  std::optional<Clock::time_point> firstSeen, lastSeen;
+  bool speakingWhenNextStepRan = false;
   ASSERT_TRUE(eventually(
       [&] {
-        espeakSeen =
-            espeakSeen ||
-            !commandOutput("pgrep -P " + std::to_string(stavo->pid()) + " espeak-ng").empty();
-        return fs::exists(file("after.txt"));
+        const bool next = readFile(file("after.txt")) == "x";
+        const bool running = !commandOutput(espeakOfStavo).empty();
+        if (running) {
+          if (!firstSeen) firstSeen = Clock::now();
+          lastSeen = Clock::now();
+        }
+        speakingWhenNextStepRan = next && running;
+        return next;
       },
       20000ms, 20ms));
   const double held = seconds(Clock::now() - started);
-  std::printf("[ figures  ] espeak-ng alone %.2f s; the next step ran %.2f s later\n", speaking,
-              held);
-  EXPECT_TRUE(espeakSeen);
-  EXPECT_GE(held, speaking * 0.8);
+  ASSERT_TRUE(firstSeen.has_value()) << "Stavo started no espeak-ng";
+  const double ran = seconds(*lastSeen - *firstSeen);
+  std::printf(
+      "[ figures  ] espeak-ng alone %.2f s; in Stavo it ran %.2f s, the next step %.2f s after "
+      "the one before the speech\n",
+      speaking, ran, held);
+  EXPECT_FALSE(speakingWhenNextStepRan);
+  EXPECT_GE(held, ran);
+  EXPECT_GE(ran, speaking * 0.5);
   ASSERT_TRUE(stavo->exits(kPlayTimeout));
   EXPECT_EQ(commandOutput("pgrep -x espeak-ng"), "");
 }
@@ -343,6 +360,27 @@ TEST_F(SystemStepsProcessTest, NotivoShowsTheMessageWhilePlaying) {
     return true;
   }));
   EXPECT_TRUE(eventually([] { return commandOutput("pgrep -x Notivo").empty(); }));
+}
+
+// A picture of a step's box with its own caption and colours, and Notivo's
+// message at the bottom right, for docs/screenshots; made only when
+// QUILLON_SCREENSHOTS names the folder to write it to.
+TEST_F(SystemStepsProcessTest, ScreenshotOfTheBoxAndNotivo) {
+  const char* folder = std::getenv("QUILLON_SCREENSHOTS");
+  if (!folder || !*folder) GTEST_SKIP() << "QUILLON_SCREENSHOTS names no folder";
+  model::MacroDocument doc = document();
+  doc.settings.showMessage = true;
+  doc.settings.messagePosition = 4;
+  doc.settings.messageText = cp932::sj("マクロを再生しています");
+  doc.begin = {step("MsgBox", "処理が終わりました。!COMMA!続けますか？,1,5,,,0,確認,clYellow,clNavy",
+                    ListKind::Begin)};
+  play(writeMacro("screenshot.stv", doc));
+  ASSERT_TRUE(windowOfClass("TMessageForm", kProgramStart).has_value());
+  ASSERT_TRUE(windowOfClass("TfrmStvNotivo", kProgramStart).has_value());
+  std::this_thread::sleep_for(500ms);  // drawn
+  const std::string picture = std::string(folder) + "/message-box-step.png";
+  EXPECT_EQ(std::system(("import -window root '" + picture + "'").c_str()), 0);
+  ASSERT_TRUE(stavo->exits(kPlayTimeout));
 }
 
 }  // namespace
