@@ -9,18 +9,24 @@
 #include "ops/substitution.h"
 #include "ops/variable_table.h"
 #include "platform/data_folders.h"
+#include "platform/posix/alsa_mixer.h"
 #include "platform/posix/file_registry.h"
+#include "platform/posix/posix_companions.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_system.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_sound_player.h"
+#include "platform/qt/qt_speech.h"
 #include "platform/qt/qt_timers.h"
 #include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_display_modes.h"
 #include "shell/close_query.h"
 #include "shell/command_line.h"
 #include "shell/instance_lock.h"
 #include "shell/registry_settings.h"
 #include "shell/single_instance.h"
 #include "shell/startup_sequence.h"
+#include "ui/desktop_wallpaper.h"
 #include "ui/fonts.h"
 #include "ui/item_editor_dialog.h"
 #include "ui/main_window.h"
@@ -75,10 +81,18 @@ int main(int argc, char** argv) {
   const shell::GlobalSettings& settings = host.settings();
   const player::LogSettings log = ui::logSettingsOf(host.folders().logFolder, settings.machine);
   platform::makeFolder(log.logFolder);
-  ui::WindowPlayer parts(window,
-                         {files, system, clipboard, timers, desktop->input(), desktop->windows(),
-                          desktop->screen(), log, registry, &desktop->controls()},
-                         &variables);
+  platform::X11DisplayModes displayModes;
+  platform::AlsaMixer mixer;
+  platform::QtSoundPlayer sound;
+  platform::QtSpeech speech;
+  ui::DesktopWallpaper wallpaper;
+  platform::PosixCompanions companions(system.programFolder());
+  ui::WindowPlayer parts(
+      window,
+      {files, system, clipboard, timers, desktop->input(), desktop->windows(), desktop->screen(),
+       log, registry, &desktop->controls(),
+       platform::SystemDevices{&displayModes, &mixer, &sound, &speech, &wallpaper, &companions}},
+      &variables);
   player::PlayerOptions& options = parts.player().options();
   options.autoSaveBeforePlay = settings.user.form.autoSave;
   options.debugMode = settings.user.form.debug;

@@ -69,6 +69,7 @@ enum class Executor {
   ImageRecognition,  // recognition/image_step
   ColourSteps,       // recognition/colour_search
   AdvancedStep,      // targeting/advanced_step
+  SystemSteps,       // ops/system_steps
   NotBuilt,          // not built yet: playing it writes one run-log line
 };
 

@@ -26,6 +26,10 @@ class PlayerServices {
   // Holds and releases the running list around an executor's own dialog.
   virtual void holdForDialog() = 0;
   virtual void releaseAfterDialog() = 0;
+  // The same around a wait of the executor's own (speech), leaving the
+  // start/stop hot key alone.
+  virtual void holdWhileWaiting() { holdForDialog(); }
+  virtual void releaseAfterWaiting() { releaseAfterDialog(); }
 };
 
 // The step the player is about to execute, as the executors receive it.

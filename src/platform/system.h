@@ -14,6 +14,15 @@ enum class SpecialFolder {
   AppData,          // $XDG_CONFIG_HOME
 };
 
+// What the power and session steps ask of the machine.
+enum class PowerAction {
+  Reboot,
+  PowerOff,
+  ForcedLogOff,  // ends the user's session without asking its programs
+  Suspend,
+  Hibernate,
+};
+
 // Facts about the machine, the user and this process. Texts are native
 // (UTF-8); folders come without a trailing separator; a fact that cannot be
 // had is empty.
@@ -31,6 +40,10 @@ class System {
   // Processor load over the last sampling period, whole percent; nullopt
   // before the first sample.
   virtual std::optional<int> cpuLoadPercent() = 0;
+  // Asks the session manager to restart, power off, log off, suspend or
+  // hibernate; true when the request was accepted. The one way the program
+  // acts on the machine's power, so tests can stand in for it.
+  virtual bool requestPower(PowerAction /*action*/) { return false; }
 };
 
 }  // namespace quillon::platform

@@ -8,6 +8,7 @@
 
 #include "model/four_digit.h"
 #include "platform/cp932.h"
+#include "player/notivo_alert.h"
 #include "player/player_texts.h"
 
 namespace quillon::player {
@@ -115,6 +116,7 @@ void Player::start() {
   if (options_.autoSaveBeforePlay) deps_.documents.save();
   leftHanded_ = options_.leftHanded;
   if (!prepareRun(true)) return;
+  showNotivo(settings(), deps_.windows, deps_.companions);
   const model::MacroDocument& doc = document();
   int ms = 10;  // an empty Begin list is passed in 10 ms
   if (!doc.begin.empty()) {
@@ -313,7 +315,10 @@ void Player::stop() {
   enterIdleState();
   showRunCompleted();
   flow_.clearReturnStack();
-  if (!linkFlag_) deps_.view.restoreMainWindow();
+  if (!linkFlag_) {
+    deps_.view.restoreMainWindow();
+    closeNotivo(deps_.windows);
+  }
 }
 
 void Player::stopForLink() {
@@ -326,7 +331,10 @@ void Player::stopForLink() {
   deps_.view.setPlayControls(true, false, false);
   enterIdleState();
   showRunCompleted();
-  if (!linkFlag_) deps_.view.restoreMainWindow();
+  if (!linkFlag_) {
+    deps_.view.restoreMainWindow();
+    closeNotivo(deps_.windows);
+  }
 }
 
 void Player::finish() {
@@ -337,6 +345,7 @@ void Player::finish() {
   deps_.view.setPlayControls(true, false, false);
   enterIdleState();
   deps_.view.restoreMainWindow();
+  closeNotivo(deps_.windows);
   showRunCompleted();
   if (settings().closeAtEnd) closeTimer_->start(100ms);
 }

@@ -24,6 +24,7 @@
 #include "platform/prompter.h"
 #include "platform/screen.h"
 #include "platform/system.h"
+#include "platform/system_devices.h"
 #include "platform/timers.h"
 #include "platform/windows.h"
 #include "player/condition_evaluator.h"
@@ -65,6 +66,8 @@ struct PlayerDeps {
   platform::DialUp& dialUp;
   targeting::ButtonTest& buttons;
   recognition::ImageTest& images;
+  // The companion programs (Notivo's message while playing); null: none.
+  platform::Companions* companions = nullptr;
   PlayerOptions options = {};
   // A uniform integer in [0, n] for random delays; empty: a generator seeded
   // once from the system.
@@ -146,6 +149,8 @@ class Player final : public ConditionHost, public FlowHost, public ops::PlayerSe
   void endRepeatListEarly() override;
   void holdForDialog() override;
   void releaseAfterDialog() override;
+  void holdWhileWaiting() override;
+  void releaseAfterWaiting() override;
 
  private:
   // The four list timers, in the order of their release delays (11-14 ms).

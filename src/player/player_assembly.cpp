@@ -43,7 +43,7 @@ PlayerAssembly::PlayerAssembly(PlayerBackends backends, PlayerHost host,
       standIns.keys ? *standIns.keys : keys_, standIns.executors ? *standIns.executors : registry_,
       host_.documents, host_.view, log_, variables_, substituter_, b_.windows, b_.screen,
       *unavailable_, buttons_ ? static_cast<targeting::ButtonTest&>(*buttons_) : *unavailable_,
-      *images_});
+      *images_, b_.devices.companions});
   if (host_.ownWindow) finder_.setOwnWindows({*host_.ownWindow, *host_.ownWindow});
 }
 
@@ -87,6 +87,9 @@ void PlayerAssembly::registerExecutors() {
   textProcessing_ = std::make_unique<ops::TextProcessingServices>(
       ops::TextProcessingServices{b_.clipboard, keys_, b_.timers, nullptr, &substituter_});
   ops::registerTextProcessing(registry_, *textProcessing_);
+  systemSteps_ = std::make_unique<ops::SystemSteps>(
+      ops::SystemStepServices{b_.system, b_.files, b_.devices, &substituter_});
+  ops::registerSystemSteps(registry_, *systemSteps_);
   registerControlSteps();
 
   // Image recognition and colour search act with the mouse executor and jump

@@ -15,6 +15,7 @@
 #include "ops/mouse_executor.h"
 #include "ops/placeholders.h"
 #include "ops/substitution.h"
+#include "ops/system_steps.h"
 #include "ops/text_paste.h"
 #include "ops/text_processing.h"
 #include "ops/value_steps.h"
@@ -57,6 +58,8 @@ struct PlayerBackends {
   // Other programs' controls and menus; null: none can be reached, the
   // "高　度" step only says so in the run log and no button is ever shown.
   platform::Controls* controls = nullptr;
+  // Display, sound, speech, wallpaper and the companion programs.
+  platform::SystemDevices devices = {};
 };
 
 // The program around the player.
@@ -129,6 +132,7 @@ class PlayerAssembly {
   std::unique_ptr<ops::FileStepServices> fileServices_;
   std::unique_ptr<ops::DataFileSteps> dataFileSteps_;
   std::unique_ptr<ops::TextProcessingServices> textProcessing_;
+  std::unique_ptr<ops::SystemSteps> systemSteps_;
   std::unique_ptr<recognition::ImageRecogniser> images_;
   std::unique_ptr<recognition::ColourSteps> colours_;
   std::string cipherKey_;

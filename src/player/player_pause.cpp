@@ -125,6 +125,17 @@ void Player::releaseAfterDialog() {
   release(ReleaseBy::Dialog);
 }
 
+// Pause requests are ignored while the step waits, as during a dialog.
+void Player::holdWhileWaiting() {
+  hold();
+  dialog_ = true;
+}
+
+void Player::releaseAfterWaiting() {
+  dialog_ = false;
+  release(ReleaseBy::Dialog);
+}
+
 // ---- Conditions ----
 
 void Player::beginCondition(int listNumber, int line, bool logStart) {

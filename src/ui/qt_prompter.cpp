@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QScreen>
 
 #include "model/four_digit.h"
 #include "platform/cp932.h"
+#include "ui/fonts.h"
 #include "ui/message_boxes.h"
 #include "ui/window_class.h"
 
@@ -64,7 +67,17 @@ platform::MessageBoxAnswer QtPrompter::messageBox(const platform::MessageBoxRequ
     style += QStringLiteral("QMessageBox QLabel { color: %1; }").arg(colour->name());
   }
   if (!style.isEmpty()) box.setStyleSheet(style);
-  if (request.left || request.top) {
+  if (!request.warning) {
+    // A step's box: its own font, and without a position the middle of the
+    // screen across and a little above the middle down.
+    box.setFont(listFont());
+    box.adjustSize();
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->geometry()
+                             : QRect(0, 0, 1024, 768);
+    box.move(request.left.value_or(screen.width() / 2 - box.width() / 2),
+             request.top.value_or(screen.height() / 2 - 50));
+  } else if (request.left || request.top) {
     box.move(request.left.value_or(0), request.top.value_or(0));
   }
   openBox_ = &box;

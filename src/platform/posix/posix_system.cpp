@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/posix/logind_power.h"
+
 extern char** environ;
 
 namespace quillon::platform {
@@ -187,6 +189,10 @@ std::optional<int> PosixSystem::cpuLoadPercent() {
   }
   lastCpuSample_ = now;
   return load;
+}
+
+bool PosixSystem::requestPower(PowerAction action) {
+  return requestPowerFromLogind(action);
 }
 
 }  // namespace quillon::platform

@@ -32,6 +32,8 @@ class PosixSystem : public System {
   // From /proc/stat: the busy share of all processors since the previous call
   // (nullopt at the first call, which only takes the first sample).
   std::optional<int> cpuLoadPercent() override;
+  // Through systemd-logind on the system bus.
+  bool requestPower(PowerAction action) override;
 
  private:
   struct CpuSample {

@@ -25,6 +25,11 @@ class SimSystem : public System {
     return env;
   }
   std::optional<int> cpuLoadPercent() override { return cpuLoad; }
+  // Recorded, never carried out.
+  bool requestPower(PowerAction action) override {
+    powerRequests.push_back(action);
+    return true;
+  }
 
   std::string user = "tester";
   std::string computer = "simhost";
@@ -40,6 +45,7 @@ class SimSystem : public System {
   std::vector<std::pair<std::string, std::string>> env = {{"HOME", "/home/tester"},
                                                           {"LANG", "ja_JP.UTF-8"}};
   std::optional<int> cpuLoad;
+  std::vector<PowerAction> powerRequests;
   int calls = 0;
 
  private:
