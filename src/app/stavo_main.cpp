@@ -12,6 +12,7 @@
 #include "platform/data_folders.h"
 #include "platform/posix/file_registry.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_processes.h"
 #include "platform/posix/posix_system.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_timers.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   platform::PosixSystem system;
   platform::QtClipboard clipboard;
   platform::QtTimers timers;
+  platform::PosixProcesses processes;
   const platform::DataFolders folders = platform::resolveDataFolders(system);
   platform::FileRegistry registry(platform::FileRegistry::userHiveFileFor(system),
                                   platform::FileRegistry::machineHiveFileFor(folders.dataRoot),
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
   platform::makeFolder(log.logFolder);
   ui::WindowPlayer parts(window,
                          {files, system, clipboard, timers, desktop->input(), desktop->windows(),
-                          desktop->screen(), log, registry, &desktop->controls()},
+                          desktop->screen(), log, registry, &desktop->controls(), &processes},
                          &variables);
   player::PlayerOptions& options = parts.player().options();
   options.autoSaveBeforePlay = settings.user.form.autoSave;

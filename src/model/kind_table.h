@@ -69,6 +69,8 @@ enum class Executor {
   ImageRecognition,  // recognition/image_step
   ColourSteps,       // recognition/colour_search
   AdvancedStep,      // targeting/advanced_step
+  Programs,          // ops/program_steps: launch and open
+  WindowAdjust,      // targeting/window_adjust_step: adjust, text under the pointer
   NotBuilt,          // not built yet: playing it writes one run-log line
 };
 

@@ -145,8 +145,7 @@ TEST(KindTable, KindsNotBuiltYet) {
     if (kind.executor == Executor::NotBuilt) notBuilt.insert(cp932::toUtf8(kind.tag));
   }
   const std::set<std::string> expected = {
-      "起　動", "開　く", "調　整", "音　声", "音　量", "解像度", "吸出し", "ｽﾋﾟｰﾁ ",
-      "壁　紙", "Uninst", "ＵＲＬ", "URL2  ", "FORM  ", "Ｄ接続", "Ｄ切断",
+      "音　声", "音　量", "解像度", "ｽﾋﾟｰﾁ ", "壁　紙", "Uninst", "ＵＲＬ", "URL2  ", "FORM  ", "Ｄ接続", "Ｄ切断",
       "ｸｲｯｸＲ", "ｽﾀﾝﾊﾞｲ", "休　止", "再起動", "終　了", "強　制", "Excel "};
   EXPECT_EQ(notBuilt, expected);
 }
