@@ -52,13 +52,13 @@ TEST(WindowAdjustStep, PlacesMaximisesOrMinimisesTheWindowItNames) {
     std::vector<std::string> requests;  // with "E" for the editor, "O" for the other window
   };
   const std::vector<Case> cases = {
-      {"10,20,800,600", {"restore E", "moveResize E"}},
+      {"10,20,800,600", {"normal E", "moveResize E"}},
       {"0,0,9999,9999", {"maximize E"}},
       {"0,0,0,0", {"minimize E"}},
-      {"5,5,0,300", {"restore E", "moveResize E"}},
-      {"0,0,9999,600", {"restore E", "moveResize E"}},
+      {"5,5,0,300", {"normal E", "moveResize E"}},
+      {"0,0,9999,600", {"normal E", "moveResize E"}},
       {"a,b,c,d", {"minimize E"}},  // not numbers: 0
-      {"10,20,800,600,other", {"restore O", "moveResize O"}},
+      {"10,20,800,600,other", {"normal O", "moveResize O"}},
       {"10,20,800,600,oth", {}},    // the exact title only
       {"10,20,800,600,Stavo", {}},  // never our own window
       {"10,20,800,600,", {}},       // an empty title names no window
@@ -81,6 +81,12 @@ TEST(WindowAdjustStep, PlacesMaximisesOrMinimisesTheWindowItNames) {
   const platform::WindowInfo* w = placed.desk.windows.find(placed.editor);
   EXPECT_EQ((std::vector<int>{w->left, w->top, w->width, w->height}),
             (std::vector<int>{10, 20, 800, 600}));
+  // Minimised while maximised: placed at its normal size all the same.
+  AdjustRig iconic;
+  platform::WindowInfo* e = iconic.desk.windows.find(iconic.editor);
+  e->maximized = e->minimized = true;
+  iconic.step->adjust("10,20,800,600");
+  EXPECT_FALSE(e->maximized || e->minimized);
   // The active window being our own: nothing.
   AdjustRig own;
   own.desk.windows.active = own.main;
