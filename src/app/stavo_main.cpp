@@ -13,6 +13,7 @@
 #include "platform/posix/file_registry.h"
 #include "platform/posix/posix_companions.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_processes.h"
 #include "platform/posix/posix_system.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_sound_player.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   platform::PosixSystem system;
   platform::QtClipboard clipboard;
   platform::QtTimers timers;
+  platform::PosixProcesses processes;
   const platform::DataFolders folders = platform::resolveDataFolders(system);
   platform::FileRegistry registry(platform::FileRegistry::userHiveFileFor(system),
                                   platform::FileRegistry::machineHiveFileFor(folders.dataRoot),
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
       window,
       {files, system, clipboard, timers, desktop->input(), desktop->windows(), desktop->screen(),
        log, registry, &desktop->controls(),
-       platform::SystemDevices{&displayModes, &mixer, &sound, &speech, &wallpaper, &companions}},
+       platform::SystemDevices{&displayModes, &mixer, &sound, &speech, &wallpaper, &companions},
+       &processes},
       &variables);
   player::PlayerOptions& options = parts.player().options();
   options.autoSaveBeforePlay = settings.user.form.autoSave;

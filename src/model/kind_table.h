@@ -70,6 +70,8 @@ enum class Executor {
   ColourSteps,       // recognition/colour_search
   AdvancedStep,      // targeting/advanced_step
   SystemSteps,       // ops/system_steps
+  Programs,          // ops/program_steps: launch and open
+  WindowAdjust,      // targeting/window_adjust_step: adjust, text under the pointer
   NotBuilt,          // not built yet: playing it writes one run-log line
 };
 

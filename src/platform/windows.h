@@ -24,7 +24,9 @@ struct WindowInfo {
 };
 
 // How a window is to be shown (the show commands of the window steps).
-enum class ShowCommand { Show, Hide, Minimize, Maximize, Restore };
+// Restore brings a minimised window back as it was (maximised or not);
+// Normal leaves it neither minimised nor maximised.
+enum class ShowCommand { Show, Hide, Minimize, Maximize, Restore, Normal };
 
 // Top-level windows of the desktop. The methods with a body are optional:
 // a backend that does not override one does not support it, and the body

@@ -91,6 +91,7 @@ void PlayerAssembly::registerExecutors() {
       ops::SystemStepServices{b_.system, b_.files, b_.devices, &substituter_});
   ops::registerSystemSteps(registry_, *systemSteps_);
   registerControlSteps();
+  registerProgramSteps();
 
   // Image recognition and colour search act with the mouse executor and jump
   // through the running macro's labels and lists.
@@ -137,6 +138,28 @@ std::string PlayerAssembly::runAdvancedStepNow(const std::string& parameter) {
                      [&told](std::string_view message) { told = message; });
   advancedStep_->finder().forgetKeptTable();
   return told;
+}
+
+// Launch and open need a way to start programs; adjust and the text under the
+// pointer work on any desktop.
+void PlayerAssembly::registerProgramSteps() {
+  if (b_.processes) {
+    programSteps_ = std::make_unique<ops::ProgramSteps>(
+        ops::ProgramStepServices{*b_.processes, b_.windows, b_.timers, b_.files, variables_,
+                                 &substituter_, [this] { return cipherKey_; }});
+    ops::registerProgramSteps(registry_, *programSteps_);
+  } else {
+    for (const char* tag : {"起　動", "開　く"}) {
+      registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
+        context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
+        return ops::StepOutcome::Continue;
+      });
+    }
+  }
+  const std::optional<platform::WindowId> own = host_.ownWindow;
+  windowAdjust_ = std::make_unique<targeting::WindowAdjustStep>(targeting::WindowAdjustServices{
+      b_.windows, b_.screen, b_.controls, *sinks_, &substituter_, {own, own}});
+  targeting::registerWindowAdjustSteps(registry_, *windowAdjust_);
 }
 
 recognition::JumpTable PlayerAssembly::jumpTable() {

@@ -14,6 +14,7 @@
 #include "ops/key_string_sender.h"
 #include "ops/mouse_executor.h"
 #include "ops/placeholders.h"
+#include "ops/program_steps.h"
 #include "ops/substitution.h"
 #include "ops/system_steps.h"
 #include "ops/text_paste.h"
@@ -24,6 +25,7 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/processes.h"
 #include "platform/prompter.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
@@ -39,6 +41,7 @@
 #include "recognition/image_step.h"
 #include "targeting/advanced_step.h"
 #include "targeting/button_search.h"
+#include "targeting/window_adjust_step.h"
 #include "targeting/window_finder.h"
 
 namespace quillon::player {
@@ -60,6 +63,9 @@ struct PlayerBackends {
   platform::Controls* controls = nullptr;
   // Display, sound, speech, wallpaper and the companion programs.
   platform::SystemDevices devices = {};
+  // Starting other programs; null: the launch and open steps only say so in
+  // the run log.
+  platform::Processes* processes = nullptr;
 };
 
 // The program around the player.
@@ -110,6 +116,7 @@ class PlayerAssembly {
   class Unavailable;
   void registerExecutors();
   void registerControlSteps();
+  void registerProgramSteps();
   recognition::JumpTable jumpTable();
 
   PlayerBackends b_;
@@ -138,6 +145,8 @@ class PlayerAssembly {
   std::string cipherKey_;
   std::unique_ptr<targeting::AdvancedStep> advancedStep_;
   std::unique_ptr<targeting::ButtonSearch> buttons_;
+  std::unique_ptr<ops::ProgramSteps> programSteps_;
+  std::unique_ptr<targeting::WindowAdjustStep> windowAdjust_;
   RunLog log_;
   std::unique_ptr<Player> player_;
 };

@@ -16,7 +16,9 @@ bool placeWindow(platform::Windows& windows, platform::WindowId id,
   if (placement.width == 0 && placement.height == 0) {
     return windows.setShowState(id, platform::ShowCommand::Minimize);
   }
-  const bool restored = windows.setShowState(id, platform::ShowCommand::Restore);
+  // Neither minimised nor maximised, whatever it was before: a maximised
+  // window would keep the whole screen.
+  const bool restored = windows.setShowState(id, platform::ShowCommand::Normal);
   const bool placed =
       windows.moveResize(id, placement.left, placement.top, placement.width, placement.height);
   return restored && placed;

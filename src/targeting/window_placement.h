@@ -10,7 +10,8 @@ struct WindowPlacement {
 };
 
 // Width and height 9999 maximise the window; both 0 minimise it; anything
-// else restores it and moves and sizes its outer frame. False when the
+// else shows it in its normal state (neither minimised nor maximised) and
+// moves and sizes its outer frame. False when the
 // window could not be asked.
 bool placeWindow(platform::Windows& windows, platform::WindowId id,
                  const WindowPlacement& placement);

@@ -141,6 +141,24 @@ TEST_F(StavoProcessTest, ColourGetAndImageRecognitionRunInThePlayedMacro) {
   EXPECT_EQ(readFile(passes()), "x");
 }
 
+// The program steps reach real processes and report through "!ERROR_CODE!";
+// the remote step is kept and does nothing.
+TEST_F(StavoProcessTest, LaunchAndOpenRunInThePlayedMacro) {
+  fs::create_directory(dir + "/work");
+  model::MacroDocument doc;
+  doc.settings.stepInterval = 0;
+  doc.begin = {
+      stepLine("起　動", "sh -c \"pwd > " + dir + "/cwd\",r," + dir + "/work", ListKind::Begin),
+      stepLine("ﾘﾓｰﾄ  ", "a.stv;b.stv,host,4000,10", ListKind::Begin),  // kept, does nothing
+      stepLine("開　く", dir + "/missing.txt", ListKind::Begin),
+      stepLine("Ｆ書込", out() + ",!ERROR_CODE!", ListKind::Begin)};
+  writeFile(dir + "/programs.stv", model::writeMacro(doc));
+  ASSERT_EQ(run({"-t", dir + "/programs.stv"}), 0);
+  EXPECT_EQ(readFile(out()), "ERROR_HIRAKU_EXISTS") << logText();
+  EXPECT_TRUE(eventually([&] { return readFile(dir + "/cwd") == dir + "/work\n"; }));
+  EXPECT_EQ(logText().find("未対応"), std::string::npos) << logText();
+}
+
 TEST_F(StavoProcessTest, CommandLineFormsChangeWhatTheMacroDoes) {
   // Files loaded with the plain forms play and close through their own flags.
   const std::string macro = writeCountingMacro("macro.stv", true);

@@ -145,7 +145,6 @@ TEST(KindTable, KindsNotBuiltYet) {
     if (kind.executor == Executor::NotBuilt) notBuilt.insert(cp932::toUtf8(kind.tag));
   }
   const std::set<std::string> expected = {
-      "起　動", "開　く", "調　整", "吸出し",
       "ＵＲＬ", "URL2  ", "FORM  ", "Ｄ接続", "Ｄ切断", "Excel "};
   EXPECT_EQ(notBuilt, expected);
 }

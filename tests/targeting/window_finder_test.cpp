@@ -203,10 +203,10 @@ TEST_F(WindowFinderTest, PlacesTheWindowActivatedLastAfterAPause) {
     std::vector<int> frame;
   };
   const std::vector<Case> cases = {
-      {"2,Notepad,10,20,800,600", {"restore", "moveResize"}, {10, 20, 800, 600}},
+      {"2,Notepad,10,20,800,600", {"normal", "moveResize"}, {10, 20, 800, 600}},
       {"Draft,0,0,9999,9999", {"maximize"}, {0, 0, 0, 0}},
       {"Draft,5,5,0,0", {"minimize"}, {0, 0, 0, 0}},
-      {"Draft,5,5,0,300", {"restore", "moveResize"}, {5, 5, 0, 300}},
+      {"Draft,5,5,0,300", {"normal", "moveResize"}, {5, 5, 0, 300}},
   };
   for (const Case& c : cases) {
     platform::sim::SimWindows fresh = desktop;

@@ -97,7 +97,7 @@ TEST_F(X11WindowsTest, FindsARealProgramByTitleAndClass) {
   EXPECT_TRUE(info->visible);
 }
 
-TEST_F(X11WindowsTest, ShowStatesMinimiseMaximiseRestoreHideAndShow) {
+TEST_F(X11WindowsTest, ShowStatesMinimiseMaximiseRestoreNormalHideAndShow) {
   TestWindow window({.title = uniqueName("states"), .rect = {200, 200, 300, 200}});
   ASSERT_TRUE(eventually([&] { return shown(window.id()); }));
   const WindowId id = window.id();
@@ -107,9 +107,17 @@ TEST_F(X11WindowsTest, ShowStatesMinimiseMaximiseRestoreHideAndShow) {
     bool visible, minimized, maximized;
   } steps[] = {
       {ShowCommand::Minimize, true, true, false},  // minimised windows count as shown
-      {ShowCommand::Restore, true, false, false}, {ShowCommand::Maximize, true, false, true},
-      {ShowCommand::Restore, true, false, false}, {ShowCommand::Hide, false, false, false},
+      {ShowCommand::Restore, true, false, false},
+      {ShowCommand::Maximize, true, false, true},
+      {ShowCommand::Restore, true, false, false},
+      {ShowCommand::Hide, false, false, false},
       {ShowCommand::Show, true, false, false},
+      // Minimised while maximised: Restore brings it back maximised, Normal not.
+      {ShowCommand::Maximize, true, false, true},
+      {ShowCommand::Minimize, true, true, true},
+      {ShowCommand::Restore, true, false, true},
+      {ShowCommand::Minimize, true, true, true},
+      {ShowCommand::Normal, true, false, false},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(static_cast<int>(step.command));

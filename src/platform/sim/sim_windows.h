@@ -19,7 +19,7 @@ class SimWindows : public Windows {
  public:
   struct Request {
     std::string action;  // "activate", "foreground", "show", "hide", "minimize", "maximize",
-                         // "restore", "moveResize", "close", "forceClose"
+                         // "restore", "normal", "moveResize", "close", "forceClose"
     WindowId id = 0;
     friend bool operator==(const Request&, const Request&) = default;
   };
@@ -52,7 +52,8 @@ class SimWindows : public Windows {
   }
 
   bool setShowState(WindowId id, ShowCommand command) override {
-    static constexpr const char* kNames[] = {"show", "hide", "minimize", "maximize", "restore"};
+    static constexpr const char* kNames[] = {"show",     "hide",    "minimize",
+                                             "maximize", "restore", "normal"};
     requests.push_back({kNames[static_cast<int>(command)], id});
     WindowInfo* w = find(id);
     if (!w) return false;
@@ -78,6 +79,11 @@ class SimWindows : public Windows {
         } else {
           w->maximized = false;
         }
+        break;
+      case ShowCommand::Normal:
+        w->visible = true;
+        w->minimized = false;
+        w->maximized = false;
         break;
     }
     return true;

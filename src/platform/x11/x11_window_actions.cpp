@@ -120,6 +120,12 @@ bool X11Windows::setShowState(WindowId id, ShowCommand command) {
         sendToRoot(w, "_NET_WM_STATE", kStateRemove, maxV, maxH, kSourcePager);
       }
       break;
+    case ShowCommand::Normal:
+      // Both at once: the window manager handles them in order, so a window
+      // minimised while maximised comes back at its normal size.
+      if (info->minimized || !info->visible) XMapWindow(d, w);
+      if (info->maximized) sendToRoot(w, "_NET_WM_STATE", kStateRemove, maxV, maxH, kSourcePager);
+      break;
   }
   return !trap.failed();
 }
