@@ -125,9 +125,24 @@ bool X11Windows::setShowState(WindowId id, ShowCommand command) {
       // minimised while maximised comes back at its normal size.
       if (info->minimized || !info->visible) XMapWindow(d, w);
       if (info->maximized) sendToRoot(w, "_NET_WM_STATE", kStateRemove, maxV, maxH, kSourcePager);
+      if (info->minimized || !info->visible || info->maximized) awaitNormal(id);
       break;
   }
   return !trap.failed();
+}
+
+// A move or resize that follows at once must find the window at its normal
+// size with its normal frame: a window manager that is still restoring it
+// would otherwise put it back where it was before it was maximised.
+void X11Windows::awaitNormal(WindowId id) {
+  if (!windowManagerRuns()) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+  while (std::chrono::steady_clock::now() < deadline) {
+    XSync(x_->display(), False);
+    const auto info = window(id);
+    if (!info || (info->visible && !info->minimized && !info->maximized)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 bool X11Windows::moveResize(WindowId id, int left, int top, int width, int height) {

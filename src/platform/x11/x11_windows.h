@@ -43,6 +43,8 @@ class X11Windows final : public Windows {
   void sendToRoot(Window window, const char* messageType, long l0, long l1 = 0, long l2 = 0,
                   long l3 = 0, long l4 = 0);
   bool waitUntilActive(Window window);
+  // Waits (up to a second) until the window manager shows the window at its normal size.
+  void awaitNormal(WindowId id);
 
   std::shared_ptr<x11::X11Connection> x_;
   x11::Pinger pinger_;
