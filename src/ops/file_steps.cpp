@@ -33,19 +33,6 @@ const std::unordered_map<std::string, FileKind>& fileKinds() {
   return kinds;
 }
 
-// Holds the running list, with the dialog flag set and the start/stop hot key
-// off, for as long as a shell operation works; released on every way out.
-class ListHold {
- public:
-  explicit ListHold(PlayerServices& player) : player_(player) { player_.holdForDialog(); }
-  ~ListHold() { player_.releaseAfterDialog(); }
-  ListHold(const ListHold&) = delete;
-  ListHold& operator=(const ListHold&) = delete;
-
- private:
-  PlayerServices& player_;
-};
-
 void runShellKind(FileKind kind, const model::TArrStr& fields, const std::string& option,
                   FileStepServices& services, PlayerServices& player) {
   ShellOperation operation = ShellOperation::Copy;

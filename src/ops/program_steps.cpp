@@ -15,19 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Holds the running list, with the start/stop hot key off, for as long as a
-// program is being started; released on every way out.
-class ListHold {
- public:
-  explicit ListHold(PlayerServices& player) : player_(player) { player_.holdForDialog(); }
-  ~ListHold() { player_.releaseAfterDialog(); }
-  ListHold(const ListHold&) = delete;
-  ListHold& operator=(const ListHold&) = delete;
-
- private:
-  PlayerServices& player_;
-};
-
 // Overwritten with zeros when it goes.
 struct Secret {
   std::string text;

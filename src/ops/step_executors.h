@@ -32,6 +32,19 @@ class PlayerServices {
   virtual void releaseAfterWaiting() { releaseAfterDialog(); }
 };
 
+// Holds the running list, with the start/stop hot key off, for as long as an
+// executor's own dialog or shell operation works; released on every way out.
+class ListHold {
+ public:
+  explicit ListHold(PlayerServices& player) : player_(player) { player_.holdForDialog(); }
+  ~ListHold() { player_.releaseAfterDialog(); }
+  ListHold(const ListHold&) = delete;
+  ListHold& operator=(const ListHold&) = delete;
+
+ private:
+  PlayerServices& player_;
+};
+
 // The step the player is about to execute, as the executors receive it.
 struct StepContext {
   const model::StepColumns& step;  // parameter and condition already through the player's pass

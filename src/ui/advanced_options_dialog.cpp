@@ -11,13 +11,10 @@
 #include <QVBoxLayout>
 
 #include "ui/window_class.h"
+#include "ui/qt_text.h"
 
 namespace quillon::ui {
 namespace {
-
-QString text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int maximum) {
   auto* box = new QSpinBox(parent);

@@ -29,21 +29,10 @@
 #include "ui/item_editor_keys.h"
 #include "ui/message_boxes.h"
 #include "ui/window_class.h"
+#include "ui/qt_text.h"
 
 namespace quillon::ui {
 namespace {
-
-QString text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
-
-QString fromCp932(std::string_view bytes) {
-  return QString::fromStdString(cp932::toUtf8(bytes));
-}
-
-std::string toCp932(const QString& value) {
-  return cp932::fromUtf8(value.toStdString());
-}
 
 QSpinBox* spinBox(const char* name, int low, int high, QWidget* parent) {
   auto* box = new QSpinBox(parent);

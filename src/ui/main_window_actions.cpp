@@ -18,16 +18,9 @@
 #include "ui/message_boxes.h"
 #include "ui/step_list_view.h"
 #include "ui/toolbar_icons.h"
+#include "ui/qt_text.h"
 
 namespace quillon::ui {
-namespace {
-
-QString text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
-
-}  // namespace
-
 QAction* MainWindow::makeAction(const char* name, const char* caption, const char* toolTip,
                                 const char* statusTip) {
   auto* a = new QAction(text(caption), this);

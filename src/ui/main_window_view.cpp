@@ -18,15 +18,12 @@
 #include "ui/step_list_model.h"
 #include "ui/step_list_view.h"
 #include "ui/toolbar_icons.h"
+#include "ui/qt_text.h"
 
 namespace quillon::ui {
 namespace {
 
 using model::ListKind;
-
-QString fromCp932(std::string_view text) {
-  return QString::fromStdString(cp932::toUtf8(text));
-}
 
 const char* const kTabCaptions[] = {"1.最初の処理", "2.繰り返し処理", "3.最後の処理"};
 

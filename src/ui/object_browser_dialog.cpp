@@ -24,23 +24,12 @@
 #include "ui/message_boxes.h"
 #include "ui/qt_prompter.h"
 #include "ui/window_class.h"
+#include "ui/qt_text.h"
 
 namespace quillon::ui {
 namespace {
 
 using Op = targeting::ControlOperation;
-
-QString text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
-
-QString fromCp932(std::string_view bytes) {
-  return QString::fromStdString(cp932::toUtf8(bytes));
-}
-
-std::string toCp932(const QString& value) {
-  return cp932::fromUtf8(value.toStdString());
-}
 
 // The operation buttons, in rows of three: clicks and texts, check boxes,
 // entries, scrolling, then the input method and the control's state.

@@ -23,15 +23,12 @@
 #include "ui/hot_key_edit.h"
 #include "ui/main_window.h"
 #include "ui/window_class.h"
+#include "ui/qt_text.h"
 
 namespace quillon::ui {
 namespace {
 
 constexpr std::size_t kMessageBytes = 256;
-
-QString text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 template <typename W>
 W* named(W* widget, const char* name) {
@@ -50,10 +47,6 @@ QToolButton* browseButton(QWidget* parent, const char* name) {
   button->setText(QStringLiteral("..."));
   button->setToolTip(text("参照"));
   return button;
-}
-
-QString fromCp932(const std::string& bytes) {
-  return QString::fromStdString(cp932::toUtf8(bytes));
 }
 
 }  // namespace

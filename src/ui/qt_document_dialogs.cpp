@@ -6,13 +6,10 @@
 
 #include "platform/cp932.h"
 #include "ui/message_boxes.h"
+#include "ui/qt_text.h"
 
 namespace quillon::ui {
 namespace {
-
-QString fromCp932(const std::string& text) {
-  return QString::fromStdString(cp932::toUtf8(text));
-}
 
 QString macroFilter() {
   return QString::fromUtf8(

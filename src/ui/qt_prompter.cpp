@@ -12,13 +12,10 @@
 #include "ui/fonts.h"
 #include "ui/message_boxes.h"
 #include "ui/window_class.h"
+#include "ui/qt_text.h"
 
 namespace quillon::ui {
 namespace {
-
-QString fromCp932(const std::string& text) {
-  return QString::fromStdString(cp932::toUtf8(text));
-}
 
 // A colour as a step names it: a decimal number in the 0x00BBGGRR form of
 // the platform's colour values, or a colour name ("clRed" or "red").
