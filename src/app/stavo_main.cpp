@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   platform::QtSoundPlayer sound;
   platform::QtSpeech speech;
   ui::DesktopWallpaper wallpaper;
-  platform::PosixCompanions companions(system.programFolder());
+  platform::PosixCompanions companions(system.programFolder(), processes);
   ui::WindowPlayer parts(
       window,
       {files, system, clipboard, timers, desktop->input(), desktop->windows(), desktop->screen(),
