@@ -1,6 +1,7 @@
 // Reading other programs' controls through AT-SPI, on gtk3-widget-factory's
 // main window:
-//  - the whole control table through AtspiControls (batched calls, one round
+//  - the whole control table through AtspiControls, and the names only (what
+//    a step needs to find its control) (batched calls, one round
 //    trip per tree level) beside a plain libatspi walk that asks for each
 //    property of each node on its own, in the same run, median milliseconds;
 //  - one read-text from the window id to the value (the window's frame
@@ -182,13 +183,17 @@ int main(int, char** argv) {
     return 1;
   }
 
-  std::vector<double> ours, naive;
+  std::vector<double> ours, names, naive;
   std::size_t ourCount = 0;
   int naiveCount = 0;
   for (int run = 0; run < runs; ++run) {
     auto start = Clock::now();
     ourCount = controls.controlsOf(window->id).size();
     ours.push_back(millisecondsSince(start));
+
+    start = Clock::now();
+    controls.controlNames(window->id);
+    names.push_back(millisecondsSince(start));
 
     atspi_accessible_clear_cache(frame);
     naiveCount = 0;
@@ -234,6 +239,7 @@ int main(int, char** argv) {
   std::printf("  AtspiControls (batched)    %7.1f ms, %zu controls\n", median(ours), ourCount);
   std::printf("  libatspi, a call each      %7.1f ms, %d controls\n", median(naive), naiveCount);
   std::printf("  ratio %.1f\n", median(naive) / std::max(median(ours), 0.001));
+  std::printf("  names only (what a step reads) %7.1f ms\n", median(names));
   std::printf("one read-text from window id to value, median of %d: %.2f ms\n", reads,
               median(read));
   std::printf("one 文字列の取得 step from start to value, median of %d (goal %.0f ms):\n", reads,

@@ -72,6 +72,11 @@ class Controls {
   // does not answer.
   virtual std::vector<ControlInfo> controlsOf(WindowId window) = 0;
 
+  // The same controls with only their ids, class names, texts and depths
+  // (state and place left at their defaults): what finding one by name
+  // needs. A backend for which the rest is costly overrides it.
+  virtual std::vector<ControlInfo> controlNames(WindowId window) { return controlsOf(window); }
+
   // The control's current state; `id` 0 in the result when it is gone.
   virtual ControlInfo control(ControlId /*id*/) { return {}; }
 

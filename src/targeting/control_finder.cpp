@@ -81,7 +81,7 @@ std::optional<FoundControl> ControlFinder::find(const TargetWay& way,
   }
   const auto parent = findParentWindow(windows, way, parentPattern);
   if (!parent) return std::nullopt;
-  const std::vector<ControlEntry> table = controlTable(controls_, parent->id);
+  const std::vector<ControlEntry> table = controlNameTable(controls_, parent->id);
   const ControlEntry* entry = findEntry(table, controlName);
   if (!entry) return std::nullopt;
   return FoundControl{*parent, *entry};
@@ -94,7 +94,7 @@ std::optional<FoundControl> ControlFinder::findInKeptTable(
   if (!parent || (!way.includeHidden && !parent->visible)) return std::nullopt;
   // An empty table (the program did not answer) is not kept.
   if (keptWindow_ != parent->id || keptTable_.empty()) {
-    keptTable_ = controlTable(controls_, parent->id);
+    keptTable_ = controlNameTable(controls_, parent->id);
     keptWindow_ = parent->id;
   }
   const ControlEntry* entry = findEntry(keptTable_, controlName);

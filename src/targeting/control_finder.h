@@ -22,6 +22,8 @@ std::optional<platform::WindowInfo> findParentWindow(
     const std::vector<platform::WindowInfo>& windows, const TargetWay& way,
     std::string_view pattern);
 
+// The entry names the control; its state and place are not read (ask the
+// control for them).
 struct FoundControl {
   platform::WindowInfo parent;
   ControlEntry entry;

@@ -35,6 +35,11 @@ std::vector<ControlEntry> controlTable(platform::Controls& controls, platform::W
   return controlTable(controls.controlsOf(window));
 }
 
+std::vector<ControlEntry> controlNameTable(platform::Controls& controls,
+                                           platform::WindowId window) {
+  return controlTable(controls.controlNames(window));
+}
+
 const ControlEntry* findEntry(const std::vector<ControlEntry>& table, std::string_view name) {
   for (const ControlEntry& entry : table) {
     if (entry.name == name) return &entry;

@@ -26,6 +26,11 @@ std::vector<ControlEntry> controlTable(const std::vector<platform::ControlInfo>&
 // The table of the window's controls as its program reports them now.
 std::vector<ControlEntry> controlTable(platform::Controls& controls, platform::WindowId window);
 
+// The same names, with the controls' state and place left out: enough to
+// find one by name, and much cheaper for big windows.
+std::vector<ControlEntry> controlNameTable(platform::Controls& controls,
+                                           platform::WindowId window);
+
 // The first entry with exactly that name; nullptr when there is none.
 const ControlEntry* findEntry(const std::vector<ControlEntry>& table, std::string_view name);
 

@@ -289,6 +289,14 @@ TEST_F(AtspiControlsTest, WidgetFactoryTableTabsScrollAndMenuBar) {
   ASSERT_NE(window, 0u);
   const auto table = controls->controlsOf(window);
   EXPECT_GT(table.size(), 100u);
+  // The cheaper read a step finds its control with names the same controls.
+  const auto names = controls->controlNames(window);
+  ASSERT_EQ(names.size(), table.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(names[i].id, table[i].id) << i;
+    EXPECT_EQ(names[i].className, table[i].className) << i;
+    EXPECT_EQ(names[i].text, table[i].text) << i;
+  }
   // Occurrences follow the tree: three combo boxes before the text fields.
   const auto tabs = find(window, "SysTabControl32");
   ASSERT_TRUE(tabs);

@@ -238,6 +238,14 @@ ControlInfo AtspiControls::describe(const Node& node, std::string text, int dept
 }
 
 std::vector<ControlInfo> AtspiControls::controlsOf(WindowId window) {
+  return readControls(window, {});
+}
+
+std::vector<ControlInfo> AtspiControls::controlNames(WindowId window) {
+  return readControls(window, {.states = false, .extents = false});
+}
+
+std::vector<ControlInfo> AtspiControls::readControls(WindowId window, atspi::Asking asking) {
   const Frame frame = frameOf(window);
   if (frame.result != ControlResult::done) return {};
   // Programs come and go; what is kept of their objects stays bounded.
@@ -250,7 +258,7 @@ std::vector<ControlInfo> AtspiControls::controlsOf(WindowId window) {
       [](const Node& node) {
         return !atspi::menuRole(node.role) && !atspi::itemContainerRole(node.role);
       },
-      &lasting_);
+      &lasting_, 20000, asking);
   if (tree.status != CallStatus::ok) return {};
   const auto order = atspi::depthFirst(tree, [&](const Node& node) {
     if (atspi::menuRole(node.role)) return false;

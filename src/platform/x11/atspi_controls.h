@@ -25,6 +25,7 @@ class AtspiControls final : public Controls {
   ~AtspiControls() override;
 
   std::vector<ControlInfo> controlsOf(WindowId window) override;
+  std::vector<ControlInfo> controlNames(WindowId window) override;
   ControlInfo control(ControlId id) override;
   ControlResult click(ControlId id, int holdMs) override;
   ControlText readText(ControlId id) override;
@@ -61,6 +62,7 @@ class AtspiControls final : public Controls {
   };
 
   atspi::Bus* bus();
+  std::vector<ControlInfo> readControls(WindowId window, atspi::Asking asking);
   ControlId idOf(const atspi::ObjectRef& ref);
   // The control's node as it is now.
   Probe probe(ControlId id);

@@ -19,20 +19,24 @@ std::size_t askExtents(Batch& batch, const ObjectRef& ref) {
                     {Arg::u(ATSPI_COORD_TYPE_SCREEN)});
 }
 
-Asked ask(Batch& batch, const ObjectRef& ref, const Lasting* known, bool extents) {
+Asked ask(Batch& batch, const ObjectRef& ref, const Lasting* known, bool extents,
+          bool states = true) {
   Asked a;
   if (!known) {
     a.role = batch.call(ref, kAccessible, "GetRole");
     a.interfaces = batch.call(ref, kAccessible, "GetInterfaces");
   }
-  a.states = batch.call(ref, kAccessible, "GetState");
+  if (states) a.states = batch.call(ref, kAccessible, "GetState");
   a.name = batch.property(ref, kAccessible, "Name");
   if (extents) a.extents = askExtents(batch, ref);
   return a;
 }
 
-// The status of the node's answers: that of its state, asked every time.
-CallStatus statusOf(Batch& batch, const Asked& a) { return batch.reply(a.states).status(); }
+// The status of the node's answers: that of its state, or of its name when
+// the state was not asked; one of them is asked every time.
+CallStatus statusOf(Batch& batch, const Asked& a) {
+  return batch.reply(a.states != kNotAsked ? a.states : a.name).status();
+}
 
 void fill(Batch& batch, const Asked& a, const Lasting* known, Node& node) {
   if (known) {
@@ -42,7 +46,7 @@ void fill(Batch& batch, const Asked& a, const Lasting* known, Node& node) {
     node.role = batch.reply(a.role).uint32();
     node.interfaces = interfaceBits(batch.reply(a.interfaces).strings());
   }
-  node.states = batch.reply(a.states).states();
+  if (a.states != kNotAsked) node.states = batch.reply(a.states).states();
   node.name = batch.reply(a.name).string();
 }
 
@@ -82,7 +86,7 @@ CallStatus readNode(Bus& bus, Node& node) {
 }
 
 Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const Node&)>& descend,
-              LastingCache* cache, std::size_t limit) {
+              LastingCache* cache, std::size_t limit, Asking asking) {
   Tree tree;
   tree.nodes.push_back(Node{.ref = root});
   std::vector<int> level{0};
@@ -110,11 +114,11 @@ Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const No
         if (it != cache->end()) lasting = &it->second;
       }
       known.push_back(lasting);
-      asked.push_back(ask(batch, node.ref, lasting, false));
+      asked.push_back(ask(batch, node.ref, lasting, false, asking.states));
       if (!lasting) continue;
       node.role = lasting->role;
       node.interfaces = lasting->interfaces;
-      if (node.interfaces & kComponent) extents[k] = {&batch, askExtents(batch, node.ref)};
+      if (asking.extents && (node.interfaces & kComponent)) extents[k] = {&batch, askExtents(batch, node.ref)};
       if (descend(node)) {
         children[k] = {&batch, batch.call(node.ref, kAccessible, "GetChildren")};
       }
@@ -139,7 +143,7 @@ Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const No
       if (known[k]) continue;
       if (cache) (*cache)[node.ref] = {node.role, node.interfaces};
       if (node.has(ATSPI_STATE_DEFUNCT)) continue;
-      if (node.has(ATSPI_STATE_SHOWING) && (node.interfaces & kComponent)) {
+      if (asking.extents && node.has(ATSPI_STATE_SHOWING) && (node.interfaces & kComponent)) {
         extents[k] = {&second, askExtents(second, node.ref)};
       }
       if (descend(node)) {

@@ -50,6 +50,14 @@ struct Lasting {
 };
 using LastingCache = std::map<ObjectRef, Lasting>;
 
+// What a read asks of each node besides its role, interfaces and children.
+// Extents cost a toolkit a round trip to the X server per node (GTK), so a
+// read that only names controls leaves them and the states out.
+struct Asking {
+  bool states = true;
+  bool extents = true;
+};
+
 // Reads the tree under `root`; the children of a node for which `descend`
 // answers false are not read (it sees the node's role, interfaces and depth;
 // its states only when first seen). Nodes not showing keep no extents. At
@@ -57,7 +65,7 @@ using LastingCache = std::map<ObjectRef, Lasting>;
 // interfaces already known, and their children and extents come one round
 // trip sooner.
 Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const Node&)>& descend,
-              LastingCache* cache = nullptr, std::size_t limit = 20000);
+              LastingCache* cache = nullptr, std::size_t limit = 20000, Asking asking = {});
 
 // The node's indexes in depth-first order, the root left out; subtrees whose
 // root `keep` rejects are left out whole.
