@@ -1,6 +1,5 @@
 #include "targeting/control_finder.h"
 
-#include "model/field_splitter.h"
 #include "targeting/window_match.h"
 
 namespace quillon::targeting {
@@ -22,11 +21,13 @@ std::string_view trimmed(std::string_view text) {
 
 std::optional<platform::WindowInfo> byTitleAndClass(
     const std::vector<platform::WindowInfo>& windows, std::string_view pattern, bool unquote) {
-  // The step's fields are expanded already: split the halves as they are.
-  const model::TDiv halves(pattern, ';', model::TDiv::kRaw);
-  if (halves.Count() != 2) return std::nullopt;
-  std::string_view title = trimmed(halves.Fields()[0]);
-  std::string_view className = trimmed(halves.Fields()[1]);
+  // The step's fields are expanded already: split the halves as they are,
+  // at the last ";" (class names hold none; titles may; ";" is never the
+  // second byte of a CP932 character).
+  const std::size_t split = pattern.rfind(';');
+  if (split == std::string_view::npos) return std::nullopt;
+  std::string_view title = trimmed(pattern.substr(0, split));
+  std::string_view className = trimmed(pattern.substr(split + 1));
   if (unquote) {
     if (isQuoted(title)) title = title.substr(1, title.size() - 2);
     if (isQuoted(className)) className = className.substr(1, className.size() - 2);

@@ -311,6 +311,11 @@ TEST_F(AdvancedStepTest, ParentPatterns) {
     run(c.parameter);
     EXPECT_EQ(text(edit1), c.works ? "x" : "one") << c.parameter;
   }
+  // A title may hold ";": the class is what follows the last one.
+  const auto semicolons = desk.windows.add("a;b", "TForm1");
+  const auto field = desk.controls.add(semicolons, "Edit", "one");
+  run("ﾀｲﾄﾙ名&ｸﾗｽ名でｵﾌﾞｼﾞｪｸﾄ操作,a;b;TForm1,Edit,2,x");
+  EXPECT_EQ(text(field), "x");
 }
 
 TEST_F(AdvancedStepTest, MenuCommands) {
