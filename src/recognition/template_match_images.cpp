@@ -1,8 +1,12 @@
 #include "recognition/template_match_images.h"
 
+#include <stb_image.h>
+
 #include <climits>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "recognition/bmp_rle.h"
+#include "recognition/jpeg_reader.h"
 
 namespace quillon::recognition {
 
@@ -21,31 +25,28 @@ cv::Mat captureToMat(const platform::Image& image) {
 
 std::optional<cv::Mat> decodeTemplate(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-  const cv::Mat raw(1, static_cast<int>(bytes.size()), CV_8U, const_cast<char*>(bytes.data()));
+  if (looksLikeJpeg(bytes)) return decodeJpeg(bytes);
+  if (isRunLengthBitmap(bytes)) {
+    const auto expanded = expandRunLengthBitmap(bytes);
+    return expanded ? decodeTemplate(*expanded) : std::nullopt;
+  }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
+  int width = 0, height = 0, channels = 0;
   cv::Mat picture;
-  try {
-    picture = cv::imdecode(raw, cv::IMREAD_ANYDEPTH | cv::IMREAD_ANYCOLOR);
-  } catch (const cv::Exception&) {
-    return std::nullopt;
+  // Alpha is dropped, not blended; grey is spread over the three channels.
+  if (stbi_is_16_bit_from_memory(data, size)) {
+    stbi_us* pixels = stbi_load_16_from_memory(data, size, &width, &height, &channels, 3);
+    if (!pixels) return std::nullopt;
+    cv::Mat(height, width, CV_16UC3, pixels).convertTo(picture, CV_8U, 1.0 / 257);
+    stbi_image_free(pixels);
+  } else {
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 3);
+    if (!pixels) return std::nullopt;
+    picture = cv::Mat(height, width, CV_8UC3, pixels).clone();
+    stbi_image_free(pixels);
   }
-  if (picture.empty()) return std::nullopt;
-  if (picture.depth() == CV_16U) {
-    picture.convertTo(picture, CV_8U, 1.0 / 257);
-  } else if (picture.depth() != CV_8U) {
-    return std::nullopt;
-  }
-  switch (picture.channels()) {
-    case 1:
-      cv::cvtColor(picture, picture, cv::COLOR_GRAY2BGR);
-      break;
-    case 3:
-      break;
-    case 4:
-      cv::cvtColor(picture, picture, cv::COLOR_BGRA2BGR);
-      break;
-    default:
-      return std::nullopt;
-  }
+  cv::cvtColor(picture, picture, cv::COLOR_RGB2BGR);
   return picture;
 }
 

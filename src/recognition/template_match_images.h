@@ -13,10 +13,11 @@ namespace quillon::recognition {
 // saved as a bitmap file and loaded again would have.
 cv::Mat captureToMat(const platform::Image& image);
 
-// A template file's bytes decoded as stored: any depth, any colour, alpha
-// dropped. Grey pictures become three equal channels and 16-bit ones are
-// scaled to 8 bits, so that they can be compared with a capture. nullopt for
-// bytes that are no picture the decoder knows, or of another depth.
+// A template file's bytes decoded as stored (BMP, PNG, JPEG; also GIF, TGA,
+// PNM and PSD): any depth, any colour, alpha dropped. Grey pictures become
+// three equal channels and 16-bit ones are scaled to 8 bits, so that they
+// can be compared with a capture. nullopt for bytes that are no picture the
+// decoder knows.
 std::optional<cv::Mat> decodeTemplate(std::string_view bytes);
 
 }  // namespace quillon::recognition

@@ -118,7 +118,8 @@ Tree readTree(Bus& bus, const ObjectRef& root, const std::function<bool(const No
       if (!lasting) continue;
       node.role = lasting->role;
       node.interfaces = lasting->interfaces;
-      if (asking.extents && (node.interfaces & kComponent)) extents[k] = {&batch, askExtents(batch, node.ref)};
+      if (asking.extents && (node.interfaces & kComponent))
+        extents[k] = {&batch, askExtents(batch, node.ref)};
       if (descend(node)) {
         children[k] = {&batch, batch.call(node.ref, kAccessible, "GetChildren")};
       }
