@@ -1,9 +1,12 @@
 // Start-up and memory of the Stavo program on a real desktop:
 //  - the time from starting the process to its main window being shown
 //    (mapped, with its class and process id set), with an empty document and
-//    with a 10,000-step macro opened for editing ("-e"), beside xterm, a plain
-//    X program, started the same way;
-//  - the resident memory of the process once the window shows each document.
+//    with a 10,000-step macro opened for editing ("-e"), beside a minimal Qt
+//    window (menu, tool bar, table, status bar) and xterm, a plain X program,
+//    started the same way;
+//  - the resident memory of the process once the window shows each document,
+//    beside the minimal Qt window's (goals: 40 MiB empty, 50 MiB with the
+//    10,000 steps).
 // Runs on the desktop of the DISPLAY it is given:
 //   tests/e2e/with-desktop bench_startup [RUNS]
 #include <cstdio>
@@ -74,7 +77,9 @@ Start timeStart(platform::X11Windows& windows, const std::vector<std::string>& a
   const bool shown = eventually(
       [&] {
         for (const auto& w : windows.topLevelWindows()) {
-          if (w.pid == program.pid() && w.visible && w.className == className) return true;
+          if (w.pid == program.pid() && w.visible && (!className || w.className == className)) {
+            return true;
+          }
         }
         return false;
       },
@@ -119,10 +124,12 @@ int main(int argc, char** argv) {
   const Case cases[] = {
       {"Stavo, empty document", {stavo}, "TfrmStav"},
       {"Stavo -e, 10,000 steps", {stavo, "-e", large}, "TfrmStav"},
+      {"minimal Qt window", {QUILLON_BINARY_DIR "/bench/minimal_qt_window"}, nullptr},
       {"xterm (a plain X program)", {"xterm"}, "XTerm"},
   };
   std::printf("%-28s %14s %14s\n", "program", "ms to window", "resident MiB");
-  double stavoMs = 0, xtermMs = 0;
+  double stavoMs = 0, xtermMs = 0, minimalMs = 0;
+  double stavoMiB = 0, largeMiB = 0, minimalMiB = 0;
   bool failed = false;
   for (const Case& c : cases) {
     std::vector<double> ms, rss;
@@ -136,8 +143,21 @@ int main(int argc, char** argv) {
       rss.push_back(s.rssKiB / 1024.0);
     }
     std::printf("%-28s %14.1f %14.1f\n", c.name, median(ms), median(rss));
-    if (c.argv.size() == 1 && c.argv[0] == stavo) stavoMs = median(ms);
+    if (c.argv.size() == 1 && c.argv[0] == stavo) {
+      stavoMs = median(ms);
+      stavoMiB = median(rss);
+    }
+    if (c.argv.size() > 1 && c.argv[0] == stavo) largeMiB = median(rss);
+    if (!c.className) {
+      minimalMs = median(ms);
+      minimalMiB = median(rss);
+    }
     if (c.argv[0] == "xterm") xtermMs = median(ms);
+  }
+  if (minimalMs > 0) {
+    std::printf("Stavo start-up / minimal Qt window start-up: %.2f\n", stavoMs / minimalMs);
+    std::printf("Stavo resident - minimal Qt window: %+.1f MiB empty, %+.1f MiB with 10,000 steps\n",
+                stavoMiB - minimalMiB, largeMiB - minimalMiB);
   }
   if (xtermMs > 0) std::printf("Stavo start-up / xterm start-up: %.2f\n", stavoMs / xtermMs);
   fs::remove_all(dir);

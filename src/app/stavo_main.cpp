@@ -15,8 +15,8 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_processes.h"
 #include "platform/posix/posix_system.h"
+#include "platform/qt/lazy_sound_player.h"
 #include "platform/qt/qt_clipboard.h"
-#include "platform/qt/qt_sound_player.h"
 #include "platform/qt/qt_speech.h"
 #include "platform/qt/qt_timers.h"
 #include "platform/x11/x11_desktop.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   platform::makeFolder(log.logFolder);
   platform::X11DisplayModes displayModes;
   platform::AlsaMixer mixer;
-  platform::QtSoundPlayer sound;
+  platform::LazySoundPlayer sound;
   platform::QtSpeech speech;
   ui::DesktopWallpaper wallpaper;
   platform::PosixCompanions companions(system.programFolder(), processes);

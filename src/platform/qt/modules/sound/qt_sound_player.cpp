@@ -1,4 +1,4 @@
-#include "platform/qt/qt_sound_player.h"
+#include "platform/qt/modules/sound/qt_sound_player.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
