@@ -156,8 +156,9 @@ int main(int argc, char** argv) {
   }
   if (minimalMs > 0) {
     std::printf("Stavo start-up / minimal Qt window start-up: %.2f\n", stavoMs / minimalMs);
-    std::printf("Stavo resident - minimal Qt window: %+.1f MiB empty, %+.1f MiB with 10,000 steps\n",
-                stavoMiB - minimalMiB, largeMiB - minimalMiB);
+    std::printf(
+        "Stavo resident - minimal Qt window: %+.1f MiB empty, %+.1f MiB with 10,000 steps\n",
+        stavoMiB - minimalMiB, largeMiB - minimalMiB);
   }
   if (xtermMs > 0) std::printf("Stavo start-up / xterm start-up: %.2f\n", stavoMs / xtermMs);
   fs::remove_all(dir);

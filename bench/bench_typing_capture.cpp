@@ -4,8 +4,11 @@
 //    `xdotool type --delay 0`, in characters per second, timed until a
 //    terminal has received every byte (or its last byte, when characters
 //    are lost on the way), with whether the text arrived unchanged;
-//  - capture: the whole screen through X11Screen beside a plain XGetImage of
-//    the root window, median milliseconds.
+//  - capture: the whole screen through X11Screen (a new BGRA picture each
+//    time, and BGR into memory kept between captures, as image recognition
+//    takes it) beside the floor, a bare XShmGetImage into a segment kept
+//    between calls, and a plain XGetImage of the root window, median
+//    milliseconds.
 // It types and moves nothing on a person's desktop: unless it runs on the test
 // desktop it starts itself inside tests/e2e/with-desktop.
 //   bench_typing_capture           5 runs of each text, 30 captures
@@ -32,6 +35,10 @@
 // Last: these bring in Xlib, whose macros clash with names of the core.
 #include "support/e2e_support.h"
 // After GoogleTest (in e2e_support.h): Xlib defines None as a macro.
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"
 
@@ -236,7 +243,24 @@ int main(int, char** argv) {
     return 1;
   }
   Display* display = connection->display();
-  std::vector<double> ours, plain;
+  const int screenNumber = DefaultScreen(display);
+  // The floor: the server writing the screen into a segment both sides keep.
+  XShmSegmentInfo segment{};
+  XImage* shared = XShmCreateImage(
+      display, DefaultVisual(display, screenNumber), DefaultDepth(display, screenNumber), ZPixmap,
+      nullptr, &segment, static_cast<unsigned>(size->width), static_cast<unsigned>(size->height));
+  segment.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(shared->bytes_per_line) * shared->height,
+             IPC_CREAT | 0600);
+  segment.shmaddr = shared->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+  segment.readOnly = False;
+  XShmAttach(display, &segment);
+  XSync(display, False);
+  shmctl(segment.shmid, IPC_RMID, nullptr);
+
+  std::vector<std::uint8_t> bgr(static_cast<std::size_t>(size->width) * size->height * 3);
+  const platform::Rect whole{0, 0, size->width, size->height};
+  std::vector<double> ours, reused, bare, plain;
   screen.captureScreen();  // the shared memory segment is made on first use
   for (int run = 0; run < captureRuns; ++run) {
     auto start = Clock::now();
@@ -244,16 +268,31 @@ int main(int, char** argv) {
     ours.push_back(millisecondsSince(start));
     failed = failed || !image;
     start = Clock::now();
+    failed = failed || !screen.captureInto(whole, platform::PixelLayout::bgr, bgr.data(),
+                                           static_cast<std::size_t>(size->width) * 3);
+    reused.push_back(millisecondsSince(start));
+    start = Clock::now();
+    failed = failed || !XShmGetImage(display, connection->root(), shared, 0, 0, AllPlanes);
+    bare.push_back(millisecondsSince(start));
+    start = Clock::now();
     XImage* raw = XGetImage(display, connection->root(), 0, 0, static_cast<unsigned>(size->width),
                             static_cast<unsigned>(size->height), AllPlanes, ZPixmap);
     plain.push_back(millisecondsSince(start));
     failed = failed || !raw;
     if (raw) XDestroyImage(raw);
   }
-  std::printf(
-      "capture %dx%d, median of %d: X11Screen %.2f ms (%s), plain XGetImage %.2f ms, ratio %.2f\n",
-      size->width, size->height, captureRuns, median(ours),
-      screen.usesSharedMemory() ? "shared memory" : "XGetImage", median(plain),
-      median(ours) / median(plain));
+  XShmDetach(display, &segment);
+  XSync(display, False);
+  shmdt(segment.shmaddr);
+  shared->data = nullptr;
+  XDestroyImage(shared);
+  std::printf("capture %dx%d, median of %d (%s):\n", size->width, size->height, captureRuns,
+              screen.usesSharedMemory() ? "shared memory" : "XGetImage");
+  std::printf("  X11Screen, new BGRA picture     %7.2f ms\n", median(ours));
+  std::printf("  X11Screen, BGR into kept memory %7.2f ms\n", median(reused));
+  std::printf("  bare XShmGetImage (the floor)   %7.2f ms\n", median(bare));
+  std::printf("  plain XGetImage                 %7.2f ms\n", median(plain));
+  std::printf("  ratio BGR capture / floor %.2f (goal 2), new picture / floor %.2f\n",
+              median(reused) / median(bare), median(ours) / median(bare));
   return failed ? 1 : 0;
 }

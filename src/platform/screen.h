@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,6 +45,9 @@ struct CursorImage {
   Image image;
 };
 
+// How captureInto lays out a pixel: B, G, R and 0xFF, or B, G, R.
+enum class PixelLayout { bgra, bgr };
+
 // The screen as pixels, and the pointer position. The methods with a body are
 // optional: a backend that does not override one does not support it.
 class Screen {
@@ -73,8 +77,26 @@ class Screen {
     return std::nullopt;
   }
 
+  // A rectangle of the screen as captureRect takes it (pointer not drawn,
+  // parts off the screen black), written into memory the caller owns and
+  // may reuse: `area.height` rows `stride` bytes apart, pixels as `layout`
+  // says. For callers that capture again and again it saves an allocation,
+  // a fill and a conversion. False when the capture failed or `area` is
+  // empty (the memory is then undefined).
+  virtual bool captureInto(const Rect& area, PixelLayout layout, std::uint8_t* pixels,
+                           std::size_t stride);
+
+  // The part of the screen captureWindow would capture for the window;
+  // nullopt when it would capture nothing, or when not supported.
+  virtual std::optional<Rect> windowArea(WindowId /*window*/) { return std::nullopt; }
+
   // The pointer's image and place; nullopt when not supported.
   virtual std::optional<CursorImage> cursorImage() { return std::nullopt; }
 };
+
+// Copies `height` rows of `width` BGRx pixels (the unused byte ignored) into
+// `layout`.
+void convertBgraRows(const std::uint8_t* from, std::size_t fromStride, int width, int height,
+                     PixelLayout layout, std::uint8_t* to, std::size_t toStride);
 
 }  // namespace quillon::platform

@@ -36,7 +36,7 @@ Recognition ImageRecogniser::recognise(std::string_view path, std::string_view k
   r.templateFound = s_.files.exists(native);
   // Without a template there is nothing to look for: no capture either.
   if (!r.templateFound) return r;
-  const TargetCapture target = captureTarget(kind, text, s_.screen, s_.windows);
+  const TargetCapture target = captureTarget(kind, text, s_.screen, s_.windows, &capture_);
   r.captured = target.captured;
   r.window = target.window;
   if (!r.captured) return r;

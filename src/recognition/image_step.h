@@ -95,6 +95,8 @@ class ImageRecogniser : public ImageTest {
 
   ImageStepServices s_;
   TemplateSearch search_;
+  // The screen or window is captured into this, again and again.
+  cv::Mat capture_;
   struct CachedTemplate {
     platform::FileStat stat;
     cv::Mat pixels;

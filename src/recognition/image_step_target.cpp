@@ -20,13 +20,24 @@ std::string_view trimmed(std::string_view text) {
 }  // namespace
 
 TargetCapture captureTarget(std::string_view kind, std::string_view text, platform::Screen& screen,
-                            platform::Windows& windows) {
+                            platform::Windows& windows, cv::Mat* reuse) {
+  cv::Mat own;
+  cv::Mat& into = reuse ? *reuse : own;
+  // Straight into BGR where the screen can, else through a BGRA picture.
+  const auto capture = [&](const std::optional<platform::Rect>& area, auto&& fallback) {
+    if (area && captureBgr(screen, *area, into)) return into;
+    if (auto image = fallback()) return captureToMat(*image);
+    return cv::Mat();
+  };
   const bool byTitle = platform::sameName(kind, "T"), byClass = platform::sameName(kind, "C"),
              byBoth = platform::sameName(kind, "TC");
   TargetCapture target;
   if (!byTitle && !byClass && !byBoth) {
     target.captured = true;
-    if (auto image = screen.captureScreen()) target.pixels = captureToMat(*image);
+    std::optional<platform::Rect> area;
+    if (const auto size = screen.screenSize())
+      area = platform::Rect{0, 0, size->width, size->height};
+    target.pixels = capture(area, [&] { return screen.captureScreen(); });
     return target;
   }
   std::optional<std::string> title, className;
@@ -47,10 +58,10 @@ TargetCapture captureTarget(std::string_view kind, std::string_view text, platfo
   }
   const auto window = targeting::findWindow(windows.topLevelWindows(), title, className);
   if (!window || window->minimized) return target;
-  const auto image = screen.captureWindow(window->id, false);
-  if (!image) return target;
+  target.pixels = capture(screen.windowArea(window->id),
+                          [&] { return screen.captureWindow(window->id, false); });
+  if (target.pixels.empty()) return target;
   target.captured = true;
-  target.pixels = captureToMat(*image);
   // The capture is cut to the screen, so it starts where the frame enters it.
   target.left = std::max(window->left, 0);
   target.top = std::max(window->top, 0);

@@ -22,7 +22,9 @@ struct TargetCapture {
 // `kind` (CP932, any case): "T" the window whose title is `text`, "C" the one
 // whose class is `text`, "TC" the one with both, written "title;class"
 // (trimmed; without ";" the whole text is both); anything else the screen.
+// `reuse`, when given, is the memory the picture is captured into (the
+// target's pixels then share it, until the next capture).
 TargetCapture captureTarget(std::string_view kind, std::string_view text, platform::Screen& screen,
-                            platform::Windows& windows);
+                            platform::Windows& windows, cv::Mat* reuse = nullptr);
 
 }  // namespace quillon::recognition

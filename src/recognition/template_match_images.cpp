@@ -23,6 +23,14 @@ cv::Mat captureToMat(const platform::Image& image) {
   return bgr;
 }
 
+bool captureBgr(platform::Screen& screen, const platform::Rect& area, cv::Mat& into) {
+  if (area.width <= 0 || area.height <= 0) return false;
+  into.create(area.height, area.width, CV_8UC3);
+  if (screen.captureInto(area, platform::PixelLayout::bgr, into.data, into.step)) return true;
+  into.release();
+  return false;
+}
+
 std::optional<cv::Mat> decodeTemplate(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   if (looksLikeJpeg(bytes)) return decodeJpeg(bytes);

@@ -95,6 +95,34 @@ TEST_F(X11ScreenTest, PartsOffTheScreenAreBlackAndPixelsThereAreNone) {
   }
 }
 
+// Into memory the caller keeps, in either layout, a capture reads as the
+// BGRA picture of the same area, also where the area leaves the screen.
+TEST_F(X11ScreenTest, CapturesIntoKeptMemoryMatchThePicture) {
+  const platform::Point client = window->onScreen(0, 0);
+  std::vector<std::uint8_t> memory;
+  for (const platform::Rect area :
+       {platform::Rect{client.x - 50, client.y - 40, 300, 240}, platform::Rect{-7, -3, 60, 50},
+        platform::Rect{1250, 1000, 61, 37}}) {
+    const auto picture = screen->captureRect(area, false);
+    ASSERT_TRUE(picture);
+    for (const auto layout : {platform::PixelLayout::bgra, platform::PixelLayout::bgr}) {
+      const std::size_t bytes = layout == platform::PixelLayout::bgra ? 4 : 3;
+      const std::size_t stride = area.width * bytes + 5;  // rows need not be packed
+      memory.assign(stride * area.height, 0xAB);
+      ASSERT_TRUE(screen->captureInto(area, layout, memory.data(), stride));
+      int differing = 0;
+      for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+          const std::uint8_t* at = &memory[y * stride + x * bytes];
+          differing += Rgb{at[2], at[1], at[0]} == pixelAt(*picture, x, y) ? 0 : 1;
+          if (bytes == 4) differing += at[3] == 0xFF ? 0 : 1;
+        }
+      }
+      EXPECT_EQ(differing, 0) << area.left << "," << area.top << " " << bytes;
+    }
+  }
+}
+
 TEST_F(X11ScreenTest, CursorIsDrawnInOnlyWhenAsked) {
   auto input = platform::X11Input::create(X11Connection::open());
   const platform::Point centre = window->onScreen(100, 80);

@@ -30,32 +30,39 @@ struct Channel {
 
 }  // namespace
 
+void convertImage(const XImage& image, PixelLayout layout, std::uint8_t* pixels,
+                  std::size_t stride) {
+  const bool direct = image.bits_per_pixel == 32 && image.byte_order == LSBFirst &&
+                      image.red_mask == 0xFF0000 && image.green_mask == 0x00FF00 &&
+                      image.blue_mask == 0x0000FF;
+  if (direct) {
+    // The common case: the memory already reads B, G, R, unused.
+    convertBgraRows(reinterpret_cast<const std::uint8_t*>(image.data),
+                    static_cast<std::size_t>(image.bytes_per_line), image.width, image.height,
+                    layout, pixels, stride);
+    return;
+  }
+  const Channel red(image.red_mask), green(image.green_mask), blue(image.blue_mask);
+  const int bytes = layout == PixelLayout::bgra ? 4 : 3;
+  for (int y = 0; y < image.height; ++y) {
+    std::uint8_t* row = pixels + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < image.width; ++x) {
+      const unsigned long pixel = XGetPixel(const_cast<XImage*>(&image), x, y);
+      row[x * bytes + 0] = blue.of(pixel);
+      row[x * bytes + 1] = green.of(pixel);
+      row[x * bytes + 2] = red.of(pixel);
+      if (bytes == 4) row[x * 4 + 3] = 0xFF;
+    }
+  }
+}
+
 Image toBgra(const XImage& image) {
   Image out;
   out.width = image.width;
   out.height = image.height;
   out.bgra.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-  const bool direct = image.bits_per_pixel == 32 && image.byte_order == LSBFirst &&
-                      image.red_mask == 0xFF0000 && image.green_mask == 0x00FF00 &&
-                      image.blue_mask == 0x0000FF;
-  for (int y = 0; y < image.height; ++y) {
-    std::uint8_t* row = &out.bgra[static_cast<std::size_t>(y) * image.width * 4];
-    if (direct) {
-      // The common case: the memory already reads B, G, R, unused.
-      std::memcpy(row, image.data + static_cast<std::size_t>(y) * image.bytes_per_line,
-                  static_cast<std::size_t>(image.width) * 4);
-      for (int x = 0; x < image.width; ++x) row[x * 4 + 3] = 0xFF;
-      continue;
-    }
-    const Channel red(image.red_mask), green(image.green_mask), blue(image.blue_mask);
-    for (int x = 0; x < image.width; ++x) {
-      const unsigned long pixel = XGetPixel(const_cast<XImage*>(&image), x, y);
-      row[x * 4 + 0] = blue.of(pixel);
-      row[x * 4 + 1] = green.of(pixel);
-      row[x * 4 + 2] = red.of(pixel);
-      row[x * 4 + 3] = 0xFF;
-    }
-  }
+  convertImage(image, PixelLayout::bgra, out.bgra.data(),
+               static_cast<std::size_t>(image.width) * 4);
   return out;
 }
 
@@ -67,6 +74,11 @@ RootGrabber::~RootGrabber() {
 }
 
 void RootGrabber::releaseSegment() {
+  if (image_) {
+    image_->data = nullptr;  // the segment is ours, not the image's
+    XDestroyImage(image_);
+    image_ = nullptr;
+  }
   if (capacity_ == 0) return;
   XShmDetach(x_->display(), &segment_);
   XSync(x_->display(), False);
@@ -102,46 +114,72 @@ bool RootGrabber::reserve(std::size_t bytes) {
   return true;
 }
 
-std::optional<Image> RootGrabber::grabShared(const Rect& area) {
+bool RootGrabber::grabShared(const Rect& area, PixelLayout layout, std::uint8_t* pixels,
+                             std::size_t stride) {
   Display* d = x_->display();
   const int screen = x_->screen();
-  XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap,
-                                  nullptr, &segment_, static_cast<unsigned>(area.width),
-                                  static_cast<unsigned>(area.height));
-  if (!image) return std::nullopt;
-  std::optional<Image> result;
-  if (!reserve(static_cast<std::size_t>(image->bytes_per_line) * image->height)) {
-    // A server on another machine, or no segment to be had: stay with the
-    // plain path from now on.
-    useShm_ = false;
-  } else {
-    image->data = segment_.shmaddr;
-    image->obdata = reinterpret_cast<char*>(&segment_);
-    if (XShmGetImage(d, x_->root(), image, area.left, area.top, AllPlanes)) {
-      result = toBgra(*image);
+  if (!image_ || image_->width != area.width || image_->height != area.height) {
+    if (image_) {
+      image_->data = nullptr;
+      XDestroyImage(image_);
     }
+    image_ = XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, nullptr,
+                             &segment_, static_cast<unsigned>(area.width),
+                             static_cast<unsigned>(area.height));
+    if (!image_) return false;
   }
-  image->data = nullptr;  // the segment is ours, not the image's
-  XDestroyImage(image);
-  return result;
+  // A bigger segment replaces the old one, and with it the image.
+  const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * image_->height;
+  if (bytes > capacity_) {
+    const int width = image_->width, height = image_->height;
+    releaseSegment();
+    if (!reserve(bytes)) {
+      // A server on another machine, or no segment to be had: stay with the
+      // plain path from now on.
+      useShm_ = false;
+      return false;
+    }
+    image_ =
+        XShmCreateImage(d, DefaultVisual(d, screen), DefaultDepth(d, screen), ZPixmap, nullptr,
+                        &segment_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!image_) return false;
+  }
+  image_->data = segment_.shmaddr;
+  image_->obdata = reinterpret_cast<char*>(&segment_);
+  if (!XShmGetImage(d, x_->root(), image_, area.left, area.top, AllPlanes)) return false;
+  convertImage(*image_, layout, pixels, stride);
+  return true;
 }
 
-std::optional<Image> RootGrabber::grabPlain(const Rect& area) {
+bool RootGrabber::grabPlain(const Rect& area, PixelLayout layout, std::uint8_t* pixels,
+                            std::size_t stride) {
   XImage* image =
       XGetImage(x_->display(), x_->root(), area.left, area.top, static_cast<unsigned>(area.width),
                 static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
-  if (!image) return std::nullopt;
-  Image result = toBgra(*image);
+  if (!image) return false;
+  convertImage(*image, layout, pixels, stride);
   XDestroyImage(image);
-  return result;
+  return true;
+}
+
+bool RootGrabber::grabInto(const Rect& area, PixelLayout layout, std::uint8_t* pixels,
+                           std::size_t stride) {
+  if (area.width <= 0 || area.height <= 0) return false;
+  if (useShm_ && grabShared(area, layout, pixels, stride)) return true;
+  return grabPlain(area, layout, pixels, stride);
 }
 
 std::optional<Image> RootGrabber::grab(const Rect& area) {
   if (area.width <= 0 || area.height <= 0) return std::nullopt;
-  if (useShm_) {
-    if (auto image = grabShared(area)) return image;
+  Image image;
+  image.width = area.width;
+  image.height = area.height;
+  image.bgra.resize(static_cast<std::size_t>(area.width) * area.height * 4);
+  if (!grabInto(area, PixelLayout::bgra, image.bgra.data(),
+                static_cast<std::size_t>(area.width) * 4)) {
+    return std::nullopt;
   }
-  return grabPlain(area);
+  return image;
 }
 
 }  // namespace quillon::platform::x11

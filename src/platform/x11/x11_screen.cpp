@@ -24,28 +24,51 @@ std::optional<Image> X11Screen::captureScreen() {
   return captureRect({0, 0, size.width, size.height}, false);
 }
 
-std::optional<Image> X11Screen::captureRect(const Rect& area, bool withCursor) {
-  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+bool X11Screen::captureInto(const Rect& area, PixelLayout layout, std::uint8_t* pixels,
+                            std::size_t stride) {
+  if (area.width <= 0 || area.height <= 0) return false;
   const Size root = x11::rootSize(*x_);
   const Rect inside = x11::intersect(area, {0, 0, root.width, root.height});
+  const std::size_t bytes = layout == PixelLayout::bgra ? 4 : 3;
+  // Black, and opaque, only where the screen does not reach.
+  const auto black = [&](int y, int x, int width) {
+    std::uint8_t* at = pixels + static_cast<std::size_t>(y) * stride + x * bytes;
+    if (layout == PixelLayout::bgr) {
+      std::fill_n(at, width * bytes, 0);
+      return;
+    }
+    for (int i = 0; i < width; ++i) {
+      at[i * 4 + 0] = at[i * 4 + 1] = at[i * 4 + 2] = 0;
+      at[i * 4 + 3] = 0xFF;
+    }
+  };
+  if (inside.width <= 0 || inside.height <= 0) {
+    for (int y = 0; y < area.height; ++y) black(y, 0, area.width);
+    return true;
+  }
+  const int top = inside.top - area.top, left = inside.left - area.left;
+  const int right = area.width - left - inside.width;
+  for (int y = 0; y < area.height; ++y) {
+    if (y < top || y >= top + inside.height) {
+      black(y, 0, area.width);
+      continue;
+    }
+    if (left > 0) black(y, 0, left);
+    if (right > 0) black(y, left + inside.width, right);
+  }
+  return grabber_.grabInto(inside, layout,
+                           pixels + static_cast<std::size_t>(top) * stride + left * bytes, stride);
+}
 
+std::optional<Image> X11Screen::captureRect(const Rect& area, bool withCursor) {
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
   Image image;
   image.width = area.width;
   image.height = area.height;
-  image.bgra.assign(static_cast<std::size_t>(area.width) * area.height * 4, 0);
-  for (std::size_t i = 3; i < image.bgra.size(); i += 4) image.bgra[i] = 0xFF;
-  if (inside.width > 0) {
-    const auto part = grabber_.grab(inside);
-    if (!part) return std::nullopt;
-    const auto rowBytes = static_cast<std::size_t>(inside.width) * 4;
-    for (int y = 0; y < inside.height; ++y) {
-      const auto from = static_cast<std::size_t>(y) * rowBytes;
-      const auto to = (static_cast<std::size_t>(y + inside.top - area.top) * area.width +
-                       (inside.left - area.left)) *
-                      4;
-      std::copy_n(part->bgra.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
-                  image.bgra.begin() + static_cast<std::ptrdiff_t>(to));
-    }
+  image.bgra.resize(static_cast<std::size_t>(area.width) * area.height * 4);
+  if (!captureInto(area, PixelLayout::bgra, image.bgra.data(),
+                   static_cast<std::size_t>(area.width) * 4)) {
+    return std::nullopt;
   }
   if (withCursor) {
     if (const auto cursor = cursorImage()) drawCursor(image, {area.left, area.top}, *cursor);
@@ -53,13 +76,19 @@ std::optional<Image> X11Screen::captureRect(const Rect& area, bool withCursor) {
   return image;
 }
 
-std::optional<Image> X11Screen::captureWindow(WindowId window, bool withCursor) {
+std::optional<Rect> X11Screen::windowArea(WindowId window) {
   const auto outer = x11::outerRect(*x_, static_cast<Window>(window));
   if (!outer) return std::nullopt;
   const Size root = x11::rootSize(*x_);
   const Rect visible = x11::intersect(*outer, {0, 0, root.width, root.height});
   if (visible.width <= 0 || visible.height <= 0) return std::nullopt;
-  return captureRect(visible, withCursor);
+  return visible;
+}
+
+std::optional<Image> X11Screen::captureWindow(WindowId window, bool withCursor) {
+  const auto visible = windowArea(window);
+  if (!visible) return std::nullopt;
+  return captureRect(*visible, withCursor);
 }
 
 std::optional<Rgb> X11Screen::pixel(int x, int y) {

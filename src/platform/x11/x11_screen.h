@@ -25,6 +25,9 @@ class X11Screen final : public Screen {
   // nullopt when the server lacks the XFixes extension.
   std::optional<CursorImage> cursorImage() override;
 
+  bool captureInto(const Rect& area, PixelLayout layout, std::uint8_t* pixels,
+                   std::size_t stride) override;
+  std::optional<Rect> windowArea(WindowId window) override;
   bool usesSharedMemory() const { return grabber_.usesSharedMemory(); }
 
  private:
