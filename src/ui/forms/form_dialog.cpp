@@ -110,10 +110,15 @@ void FormDialog::build() {
   grid->setColumnStretch(1, 1);
   root->addLayout(grid);
   int line = 0;
-  for (const Field& field : form_.fields) {
+  const std::vector<Field>& fields = form_.fields;
+  auto labelledField = [](const Field& f) {
+    return !f.label.empty() && f.kind != FieldKind::Bool && f.kind != FieldKind::Radio &&
+           f.kind != FieldKind::Note;
+  };
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field& field = fields[i];
     Row& row = rows_[field.name];
-    const bool labelled = !field.label.empty() && field.kind != FieldKind::Bool &&
-                          field.kind != FieldKind::Radio && field.kind != FieldKind::Note;
+    const bool labelled = labelledField(field);
     if (labelled) {
       row.label = new QLabel(utf8(field.label), this);
       row.label->setObjectName(utf8("lbl" + field.name.substr(3)));
@@ -121,13 +126,36 @@ void FormDialog::build() {
       row.widgets.push_back(row.label);
     }
     QWidget* w = buildField(field);
-    if (labelled) {
-      row.label->setBuddy(w);
-      grid->addWidget(w, line, 1);
-    } else {
-      grid->addWidget(w, line, 0, 1, 2);
-    }
+    if (row.label) row.label->setBuddy(w);
     row.widgets.push_back(w);
+    QWidget* placed = w;
+    // Inputs that sit beside this one share its line.
+    if (i + 1 < fields.size() && fields[i + 1].beside) {
+      placed = new QWidget(this);
+      auto* h = new QHBoxLayout(placed);
+      h->setContentsMargins(0, 0, 0, 0);
+      h->addWidget(w);
+      while (i + 1 < fields.size() && fields[i + 1].beside) {
+        const Field& next = fields[++i];
+        Row& nextRow = rows_[next.name];
+        if (labelledField(next)) {
+          nextRow.label = new QLabel(utf8(next.label), placed);
+          nextRow.label->setObjectName(utf8("lbl" + next.name.substr(3)));
+          h->addWidget(nextRow.label);
+          nextRow.widgets.push_back(nextRow.label);
+        }
+        QWidget* nextWidget = buildField(next);
+        if (nextRow.label) nextRow.label->setBuddy(nextWidget);
+        h->addWidget(nextWidget);
+        nextRow.widgets.push_back(nextWidget);
+      }
+      h->addStretch(1);
+    }
+    if (labelled) {
+      grid->addWidget(placed, line, 1);
+    } else {
+      grid->addWidget(placed, line, 0, 1, 2);
+    }
     ++line;
     if (!field.note.empty()) {
       auto* note = new QLabel(utf8(field.note), this);
@@ -192,7 +220,11 @@ QWidget* FormDialog::buildField(const Field& field) {
         if (each.name == name) f = &each;
       }
       const std::string title = f->chooserTitle;
-      const auto chosen = folder ? chooseFolder(title) : chooseFile(f->filter, title);
+      // A path input whose label says folder (TfrmFileIO's folder mode) takes a folder.
+      const bool wantsFolder =
+          folder || (!f->altLabel.empty() && holds(f->altLabelWhen, values_) &&
+                     f->altLabel.find("ﾌｫﾙﾀﾞ") != std::string::npos);
+      const auto chosen = wantsFolder ? chooseFolder(title) : chooseFile(f->filter, title);
       if (!chosen) return;
       const auto bytes = cp932::fromUtf8Strict(*chosen);
       if (!bytes) return;

@@ -65,6 +65,10 @@ Field enabledWhen(Field f, const char* field, std::vector<std::string> values) {
   f.enabled = {field, std::move(values)};
   return f;
 }
+Field besides(Field f) {
+  f.beside = true;
+  return f;
+}
 Field initially(Field f, std::string cp932Value) {
   f.initial = std::move(cp932Value);
   return f;
@@ -585,7 +589,7 @@ Form randomNumber() {
   static const std::vector<std::string> uses = {"ｸﾘｯﾌﾟﾎﾞｰﾄﾞ", "ﾍﾟｰｽﾄ", "ｾﾝﾄﾞｷｰ"};
   form.fields = {
       number("spnLow", "乱数の範囲：", -999999999, 999999999, 1),
-      number("spnHigh", "～", -999999999, 999999999, 100),
+      besides(number("spnHigh", "～", -999999999, 999999999, 100)),
       choice("optUse", FieldKind::Radio, "",
              {"ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ送る(&B)", "ｶｰｿﾙ位置へﾍﾟｰｽﾄする(&P)", "ｶｰｿﾙ位置へｾﾝﾄﾞｷｰする(&S)"}),
   };
@@ -684,10 +688,10 @@ Form messageBox() {
       choice("optAbort", FieldKind::Radio, "[中止]ﾎﾞﾀﾝを押した時の動作：",
              {"その場で処理を中止(&S)", "最後の処理に移る(&L)", "Stavomaticを終了(&T)"}),
       check("chkClose", "指定時間後に自動的に表示を消す(&H)"),
-      enabledWhen(number("spnSeconds", "", 3, 9999, 3, "秒後 (3秒以上)"), "chkClose", {"1"}),
+      besides(enabledWhen(number("spnSeconds", "", 3, 9999, 3, "秒後 (3秒以上)"), "chkClose", {"1"})),
       check("chkPlace", "表示位置を指定する(&P)"),
-      enabledWhen(number("spnX", "X：", -9999, 9999, 0), "chkPlace", {"1"}),
-      enabledWhen(number("spnY", "Y：", -9999, 9999, 0), "chkPlace", {"1"}),
+      besides(enabledWhen(number("spnX", "X：", -9999, 9999, 0), "chkPlace", {"1"})),
+      besides(enabledWhen(number("spnY", "Y：", -9999, 9999, 0), "chkPlace", {"1"})),
       choice("optButtons", FieldKind::Radio, "ボタンの種類：",
              {"[OK]&&[中止](&W)", "[OK]のみ(&K)", "[中止]のみ(&A)"}),
       text("txtTitle", "ﾀｲﾄﾙ文字："),
@@ -802,8 +806,8 @@ Form jump() {
       enabledWhen(choice("optPass", FieldKind::Radio, "繰り返し処理の何回目へｼﾞｬﾝﾌﾟしますか？",
                          {"回目を直接指定", "相対数(現在の回目±X回目)で指定"}),
                   "optTarget", {"1"}),
-      enabledWhen(number("spnPass", "回目：", 1, 9999999, 1), "optTarget", {"1"}),
-      enabledWhen(number("spnRelative", "±X：", -9999999, 9999999, 1), "optTarget", {"1"}),
+      enabledWhen(number("spnPass", "回目：", 1, 9999999, 1), "optPass", {"0"}),
+      besides(enabledWhen(number("spnRelative", "±X：", -9999999, 9999999, 1), "optPass", {"1"})),
       enabledWhen(text("txtLabel", "ﾗﾍﾞﾙ名："), "optTarget", {"3"}),
   };
   form.read = [](std::string_view s, Values& v, std::vector<std::string>&) {
@@ -1074,7 +1078,7 @@ Form time(const FormContext& c) {
     Field value = std::string_view(p.value) == "tglWeek"
                       ? input(p.value, FieldKind::Weekdays, "")
                       : number(p.value, "", p.low, p.high, p.now);
-    form.fields.push_back(enabledWhen(value, p.box, {"1"}));
+    form.fields.push_back(besides(enabledWhen(value, p.box, {"1"})));
   }
   // Opens with now, whatever was stored.
   form.read = [](std::string_view, Values&, std::vector<std::string>&) {};

@@ -71,6 +71,7 @@ struct Field {
   When altLabelWhen;
   std::vector<InsertMenu> menus;     // quick-insert menus beside the input
   std::string note;                  // UTF-8 text under the input
+  bool beside = false;               // on the line of the input before it
 };
 
 // What the forms need from outside, given when a form is made.
