@@ -470,8 +470,11 @@ void TfrmEdit::openOption() {
     if (const auto path = chooseFile(filter)) chosen = cp932::fromUtf8Strict(*path);
   } else if (dialog == D::Controls && objectBrowser_) {
     chosen = objectBrowser_(this, model_.fields().parameter);
-  } else if (const auto form = forms::parameterForm(dialog, formContext())) {
-    chosen = runForm(*form, model_.fields().parameter);
+  } else if (forms::hasParameterForm(dialog)) {
+    const forms::FormContext context = formContext();
+    if (const auto form = forms::parameterForm(dialog, context)) {
+      chosen = runForm(*form, context, model_.fields().parameter);
+    }
   }
   // A path that does not fit the column would name another file.
   if (!chosen || chosen->size() > model::columns::kMaxTextBytes) return;
@@ -489,11 +492,12 @@ void TfrmEdit::setObjectBrowser(ObjectBrowser browse) {
 void TfrmEdit::openPicker() {
   const ConditionPicker picker = model_.picker();
   if (picker == ConditionPicker::FileSize || picker == ConditionPicker::Time) {
+    const forms::FormContext context = formContext();
     const auto written = runForm(
         forms::conditionForm(picker == ConditionPicker::Time ? forms::ConditionForm::Time
                                                              : forms::ConditionForm::FileSize,
-                             formContext()),
-        model_.fields().conditionParameter);
+                             context),
+        context, model_.fields().conditionParameter);
     if (written) txtTitle_->setText(fromCp932(*written));
     return;
   }
@@ -530,10 +534,12 @@ forms::FormContext TfrmEdit::formContext() const {
   return c;
 }
 
-std::optional<std::string> TfrmEdit::runForm(const forms::Form& form, const std::string& stored) {
+std::optional<std::string> TfrmEdit::runForm(const forms::Form& form,
+                                             const forms::FormContext& context,
+                                             const std::string& stored) {
   forms::FormHooks hooks = formServices_.hooks;
   if (!hooks.tell && tell_) hooks.tell = tell_;
-  forms::FormDialog dialog(form, formContext(), stored, hooks, this);
+  forms::FormDialog dialog(form, context, stored, hooks, this);
   return dialog.run();
 }
 

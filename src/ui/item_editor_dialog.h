@@ -82,7 +82,8 @@ class TfrmEdit : public QDialog {
   void openPicker();
   void showMoreKeys();
   forms::FormContext formContext() const;
-  std::optional<std::string> runForm(const forms::Form& form, const std::string& stored);
+  std::optional<std::string> runForm(const forms::Form& form, const forms::FormContext& context,
+                                     const std::string& stored);
   void walk(bool forward);
   void acceptEdit();
   void tell(const std::string& message);

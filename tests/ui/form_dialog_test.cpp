@@ -233,6 +233,54 @@ TEST_F(FormDialogs, ChoicesAndFileChoosersFillTheirInputs) {
   EXPECT_EQ(filters.back(), "iniﾌｧｲﾙ (*.ini)|*.INI|すべてのﾌｧｲﾙ (*.*)|*.*");
 }
 
+TEST_F(FormDialogs, CustomInputs) {
+  // The speech dialog: a stored file choice and engine are shown again; OK
+  // needs an engine.
+  EXPECT_EQ(parameterAfter("ｽﾋﾟｰﾁ ", "file:/tmp/a.txt;en", "TfrmSpeech",
+                           [&](QDialog& d) {
+                             EXPECT_TRUE(child<QRadioButton>(d, "optSource1")->isChecked());
+                             EXPECT_FALSE(child<QPlainTextEdit>(d, "txtText")->isEnabled());
+                             auto* engines = child<QListWidget>(d, "lstEngine");
+                             ASSERT_NE(engines->currentItem(), nullptr);
+                             EXPECT_EQ(engines->currentItem()->text(), QStringLiteral("en"));
+                             click(child<QRadioButton>(d, "optSource0"));
+                             type(child<QPlainTextEdit>(d, "txtText"), "hello");
+                             engines->setCurrentRow(0);
+                             click(child<QPushButton>(d, "btnOK"));
+                           }),
+            "hello;ja");
+
+  // The message box's colours come from the colour dialog only.
+  told.clear();
+  EXPECT_EQ(parameterAfter("MsgBox", "", "TfrmMsgBox",
+                           [&](QDialog& d) {
+                             auto* colour = child<QLineEdit>(d, "txtBoxColour");
+                             colour->setFocus();
+                             QTest::keyClicks(colour, "red");
+                             EXPECT_EQ(colour->text(), QString());
+                             EXPECT_EQ(told.size(), 3u);
+                             type(child<QPlainTextEdit>(d, "txtMessage"), "hi");
+                             click(child<QPushButton>(d, "btnOK"));
+                           }),
+            sj("hi,0,0,指定なし,指定なし,0,指定なし,指定なし,指定なし"));
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(),
+            sj("直接入力はできません。入力欄右の\r\nｶﾗｰﾋﾟｯｶｰを使って指定してください。\r\n"));
+
+  // The remote dialog's linked files: added by the chooser, removed again.
+  chosen = "/m/b.stv";
+  EXPECT_EQ(parameterAfter("ﾘﾓｰﾄ  ", "/m/a.stv,/m/x.stv;h;8090;10", "TfrmRemote",
+                           [&](QDialog& d) {
+                             auto* list = child<QListWidget>(d, "lstLinked");
+                             ASSERT_EQ(list->count(), 1);
+                             list->setCurrentRow(0);
+                             click(child<QPushButton>(d, "btnDelete"));
+                             click(child<QPushButton>(d, "btnAdd"));
+                             click(child<QPushButton>(d, "btnOK"));
+                           }),
+            "/m/a.stv,/m/b.stv;h;8090;10");
+}
+
 TEST_F(FormDialogs, CredentialsAreEncryptedAndShownAgain) {
   chosen = "/usr/bin/xterm";
   const std::string written = parameterAfter("起　動", "", "TfrmKidou", [&](QDialog& d) {

@@ -477,12 +477,7 @@ Form webForm() {
 
 Form textOperation() {
   Form form = made("TfrmTextOp", "ﾃｷｽﾄ処理ｵﾌﾟｼｮﾝ", 480);
-  const When wrap{"optMode", {"2"}};
-  auto inWrap = [&](Field f, const char* tick = nullptr) {
-    f.enabled = tick ? When{tick, {"1"}} : wrap;
-    if (tick) f.shown = {};
-    return f;
-  };
+  auto inWrap = [](Field f) { return enabledWhen(std::move(f), "optMode", {"2"}); };
   form.fields = {
       choice("optMode", FieldKind::Radio, "", {"引用符(&Q)", "挟む(&I)", "整形(&S)"}),
       initially(enabledWhen(text("txtQuote", "引用符："), "optMode", {"0"}), "> "),
