@@ -84,6 +84,7 @@ TEST(FormRules, StoredTextsReadAndWrittenBackAreTheSameBytes) {
       {D::Speech, "", "こんにちは;ja", nullptr},
       {D::Speech, "", "file:/tmp/a.txt;en", nullptr},
       {D::Wallpaper, "", "/tmp/wall.bmp,並べて表示", nullptr},
+      {D::Wallpaper, "", "/tmp/a!COMMA!b.bmp,拡大して表示", nullptr},
       {D::Form, "", "login,文字入力,user,山田", nullptr},
       {D::Form, "", "login,ｻﾌﾞﾐｯﾄ,,", nullptr},
       {D::TextOperation, "", "引用,> ,,,,,,API,", nullptr},
@@ -94,7 +95,9 @@ TEST(FormRules, StoredTextsReadAndWrittenBackAreTheSameBytes) {
       {D::RandomNumber, "", "1,6,ｾﾝﾄﾞｷｰ", nullptr},
       {D::Remote, "", "/m/a.stv,/m/b.stv,/m/c.stv;host1;8091;15", nullptr},
       {D::Remote, "", "/m/a.stv;10.0.0.2;8090;10", nullptr},
+      {D::Remote, "", "/m/a!COMMA!b.stv,/m/c!COMMA!d.stv;h;8090;10", nullptr},
       {D::Definition, "", "f,/tmp/vars.txt", nullptr},
+      {D::Definition, "", "f,/tmp/a!COMMA!b.txt", nullptr},
       {D::MessageBox, "", "done!COMMA! ok,1,5,10,20,1,題名,255,指定なし", nullptr},
       {D::MessageBox, "", "hello,0,0,指定なし,指定なし,0,指定なし,指定なし,指定なし", nullptr},
       {D::SerialNumber, "", "5,3,16,d,$n$", nullptr},
@@ -112,7 +115,7 @@ TEST(FormRules, StoredTextsReadAndWrittenBackAreTheSameBytes) {
       {D::Open, "", "/home/user/a!COMMA!b.txt,-a!COMMA!b,x", nullptr},
       {D::Function, "", "Abs(-3)+1;$r$", nullptr},
       {D::Excel, "", "read,/tmp/b.xls,Sheet1,2,3,$v$", nullptr},
-      {D::Excel, "", "write,/tmp/b.xls,,2,3,abc", nullptr},
+      {D::Excel, "", "write,/tmp/b!COMMA!c.xls,,2,3,a!COMMA!bc", nullptr},
       {D::Excel, "", "rows_count,/tmp/b.xls,S,,,$n$", nullptr},
       {D::Excel, "", "cols_count,/tmp/b.xls,S,,,!CLIP!", nullptr},
       {D::Excel, "", "release", nullptr},
@@ -135,6 +138,8 @@ TEST(FormRules, StoredTextsReadAndWrittenBackAreTheSameBytes) {
   const FormContext ctx = context();
   EXPECT_EQ(reopen(conditionForm(ConditionForm::FileSize, ctx), ctx, "/tmp/a.txt,1024").text,
             "/tmp/a.txt,1024");
+  EXPECT_EQ(reopen(conditionForm(ConditionForm::FileSize, ctx), ctx, "/tmp/a!COMMA!b,0").text,
+            "/tmp/a!COMMA!b,0");
 }
 
 // Inputs land in their field with commas escaped and destinations normalised.
@@ -183,6 +188,9 @@ TEST(FormRules, ChangedInputsLandInTheirFieldEscapedAndNormalised) {
                        {"txtHost", "h"}}, "/a.stv,/b.stv,/c.stv;h;8090;10"},
       {D::Speech, "", {{"txtText", "hi"}, {"lstEngine", "ja"}}, "hi;ja"},
       {D::Uninstall, "", {{"lstPrograms", "A,B"}}, "A!COMMA!B,削除"},
+      {D::Wallpaper, "", {{"txtFile", "/tmp/a,b.bmp"}}, "/tmp/a!COMMA!b.bmp,中央に表示"},
+      {D::Definition, "", {{"tabMode", "1"}, {"txtFile", "/a,b.txt"}}, "f,/a!COMMA!b.txt"},
+      {D::Excel, "", {{"txtBook", "/a,b.xls"}, {"txtTarget", "v"}}, "read,/a!COMMA!b.xls,,,,$v$"},
   };
   for (const Edit& c : cases) {
     const FormContext ctx = context(c.kind);
@@ -200,6 +208,32 @@ TEST(FormRules, ChangedInputsLandInTheirFieldEscapedAndNormalised) {
                               .text),
             "2026,n,n,日水土,n,5");
   EXPECT_EQ(reopen(time, ctx, "", {{"chkWeek", "1"}}).text, "n,n,n,n,n,n") << "no day chosen";
+}
+
+// Escaped commas show as commas again.
+TEST(FormRules, ReopenedInputsShowTheirCommas) {
+  struct Shown {
+    D dialog;
+    const char* kind;
+    const char* stored;
+    const char* field;
+    const char* value;
+  };
+  const Shown cases[] = {
+      {D::FileOperation, "Ｆｺﾋﾟｰ", "/a!COMMA!b,/c", "txtSource", "/a,b"},
+      {D::Wallpaper, "", "/a!COMMA!b.bmp,並べて表示", "txtFile", "/a,b.bmp"},
+      {D::Definition, "", "f,/a!COMMA!b.txt", "txtFile", "/a,b.txt"},
+      {D::Definition, "", "$v$,1!COMMA!2", "txtValue", "1,2"},
+      {D::MessageBox, "", "a!COMMA!b", "txtMessage", "a,b"},
+      {D::Jump, "", "ﾗﾍﾞﾙ指定,x!COMMA!y", "txtLabel", "x,y"},
+      {D::Remote, "", "/a!COMMA!b.stv,/c!COMMA!d.stv;h;1;1", "lstLinked", "/c,d.stv"},
+      {D::Ini, "", "read,/a!COMMA!b.ini,S,K,D,$v$", "txtFile", "/a,b.ini"},
+  };
+  for (const Shown& c : cases) {
+    const FormContext ctx = context(c.kind);
+    const Values values = readForm(formOf(c.dialog, ctx), sj(c.stored), nullptr);
+    EXPECT_EQ(cp932::toUtf8(values.at(c.field)), c.value) << c.stored;
+  }
 }
 
 TEST(FormRules, ChecksRefuseWithTheirMessage) {

@@ -437,12 +437,13 @@ Form wallpaper() {
   form.read = [](std::string_view s, Values& v, std::vector<std::string>&) {
     const Fields f = splitRaw(s, ',');
     if (f.size() != 2) return;
-    v["txtFile"] = f[0];
+    v["txtFile"] = unescapeCommas(f[0]);
     if (const auto i = indexOf(positions, f[1])) v["cmbPosition"] = std::to_string(*i);
   };
   form.write = [](const Values& v) {
     const auto i = integer(get(v, "cmbPosition")).value_or(0);
-    return composed(get(v, "txtFile") + "," + sj(positions[static_cast<std::size_t>(i) % 3]));
+    return composed(escapeCommas(get(v, "txtFile")) + "," +
+                    sj(positions[static_cast<std::size_t>(i) % 3]));
   };
   return form;
 }
@@ -632,10 +633,10 @@ Form remote() {
     if (const auto interval = integer(groups[3])) v["spnInterval"] = std::to_string(*interval);
   };
   form.write = [](const Values& v) {
-    std::string out = get(v, "txtFile");
+    std::string out = escapeCommas(get(v, "txtFile"));
     if (!get(v, "lstLinked").empty()) {
       for (const std::string& file : splitRaw(get(v, "lstLinked"), '\n')) {
-        if (!file.empty()) out += "," + file;
+        if (!file.empty()) out += "," + escapeCommas(file);
       }
     }
     return composed(out + ";" + get(v, "txtHost") + ";" + get(v, "spnPort") + ";" +
@@ -656,7 +657,7 @@ Form definition() {
     if (f.size() != 2) return;
     if (f[0] == "f") {
       v["tabMode"] = "1";
-      v["txtFile"] = f[1];
+      v["txtFile"] = unescapeCommas(f[1]);
     } else {
       v["txtName"] = f[0];
       v["txtValue"] = unescapeCommas(f[1]);
@@ -665,7 +666,7 @@ Form definition() {
   form.write = [](const Values& v) {
     if (get(v, "tabMode") == "1") {
       if (get(v, "txtFile").empty()) return refuse(sj("ﾌｧｲﾙを指定してください"));
-      return composed("f," + get(v, "txtFile"));
+      return composed("f," + escapeCommas(get(v, "txtFile")));
     }
     const std::string& name = get(v, "txtName");
     if (name.empty()) return refuse(sj("変数名を指定してください"));
@@ -919,20 +920,26 @@ Form excel() {
     while (op < words.size() && words[op] != f[0]) ++op;
     if (op == words.size()) return;
     v["optOperation"] = std::to_string(op);
-    v["txtBook"] = at(f, 1);
-    v["txtSheet"] = at(f, 2);
+    v["txtBook"] = unescapeCommas(at(f, 1));
+    v["txtSheet"] = unescapeCommas(at(f, 2));
     v["txtRow"] = at(f, 3);
     v["txtColumn"] = at(f, 4);
-    v[op == 1 ? "txtValue" : "txtTarget"] = at(f, 5);
+    if (op == 1) {
+      v["txtValue"] = unescapeCommas(at(f, 5));
+    } else {
+      v["txtTarget"] = at(f, 5);
+    }
   };
   form.write = [](const Values& v) {
     const auto op = static_cast<std::size_t>(integer(get(v, "optOperation")).value_or(0)) % 5;
     if (op == 4) return composed("release");
     const bool cell = op <= 1;
-    return composed(words[op] + "," + get(v, "txtBook") + "," + get(v, "txtSheet") + "," +
+    return composed(words[op] + "," + escapeCommas(get(v, "txtBook")) + "," +
+                    escapeCommas(get(v, "txtSheet")) + "," +
                     (cell ? get(v, "txtRow") : "") + "," + (cell ? get(v, "txtColumn") : "") +
                     "," +
-                    (op == 1 ? get(v, "txtValue") : normaliseDestination(get(v, "txtTarget"))));
+                    (op == 1 ? escapeCommas(get(v, "txtValue"))
+                             : normaliseDestination(get(v, "txtTarget"))));
   };
   return form;
 }
@@ -1047,10 +1054,12 @@ Form fileSize() {
   form.read = [](std::string_view s, Values& v, std::vector<std::string>&) {
     const Fields f = splitRaw(s, ',');
     if (f.size() != 2) return;
-    v["txtFile"] = f[0];
+    v["txtFile"] = unescapeCommas(f[0]);
     if (const auto size = integer(f[1]); size && *size >= 0) v["spnSize"] = std::to_string(*size);
   };
-  form.write = [](const Values& v) { return composed(get(v, "txtFile") + "," + get(v, "spnSize")); };
+  form.write = [](const Values& v) {
+    return composed(escapeCommas(get(v, "txtFile")) + "," + get(v, "spnSize"));
+  };
   return form;
 }
 
