@@ -111,9 +111,16 @@ int main(int argc, char** argv) {
         parameter, parent);
     return browser.run();
   };
-  hooks.editStep = [&window, &registry, objectBrowser](const ui::StepEditRequest& request) {
+  hooks.editStep = [&window, &registry, &host, &parts,
+                    objectBrowser](const ui::StepEditRequest& request) {
     ui::TfrmEdit editor(request, &registry, &window);
     editor.setObjectBrowser(objectBrowser);
+    editor.setFormServices({[&parts] { return parts.parts().cipherKey(); },
+                            [&host](const std::string& dialogName) {
+                              return host.interfaceSettings().hidesChangeUser(dialogName);
+                            },
+                            {},
+                            {}});
     return editor.run();
   };
   window.setHooks(std::move(hooks));

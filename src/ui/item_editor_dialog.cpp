@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,7 +23,9 @@
 #include <QVBoxLayout>
 
 #include "model/kind_table.h"
+#include "ops/text_cipher.h"
 #include "platform/cp932.h"
+#include "shell/interface_settings.h"
 #include "shell/registry_settings.h"
 #include "shell/window_placement.h"
 #include "ui/cp932_limit.h"
@@ -61,7 +65,7 @@ std::string comboBytes(const QComboBox* combo, int index) {
 bool builtHere(model::ParameterDialog dialog) {
   using D = model::ParameterDialog;
   return dialog == D::RelativeMenu || dialog == D::SoundFile || dialog == D::TextFile ||
-         dialog == D::MacroFile;
+         dialog == D::MacroFile || forms::hasParameterForm(dialog);
 }
 
 }  // namespace
@@ -403,7 +407,10 @@ void TfrmEdit::refreshStates() {
   lblTitle_->setText(fromCp932(model_.conditionLabel()));
   lblTitle_->setEnabled(s.conditionParameter);
   txtTitle_->setEnabled(s.conditionParameter);
-  btnMini_->setEnabled(s.picker && model_.picker() == ConditionPicker::File);
+  const ConditionPicker picker = model_.picker();
+  btnMini_->setEnabled(s.picker && (picker == ConditionPicker::File ||
+                                    picker == ConditionPicker::FileSize ||
+                                    picker == ConditionPicker::Time));
   speSaidai_->setEnabled(s.timeout);
   // A time-out of 0 (none) reads as off even where it may be typed.
   QPalette palette = speSaidai_->palette();
@@ -463,6 +470,11 @@ void TfrmEdit::openOption() {
     if (const auto path = chooseFile(filter)) chosen = cp932::fromUtf8Strict(*path);
   } else if (dialog == D::Controls && objectBrowser_) {
     chosen = objectBrowser_(this, model_.fields().parameter);
+  } else if (forms::hasParameterForm(dialog)) {
+    const forms::FormContext context = formContext();
+    if (const auto form = forms::parameterForm(dialog, context)) {
+      chosen = runForm(*form, context, model_.fields().parameter);
+    }
   }
   // A path that does not fit the column would name another file.
   if (!chosen || chosen->size() > model::columns::kMaxTextBytes) return;
@@ -478,12 +490,57 @@ void TfrmEdit::setObjectBrowser(ObjectBrowser browse) {
 }
 
 void TfrmEdit::openPicker() {
-  if (model_.picker() != ConditionPicker::File) return;
+  const ConditionPicker picker = model_.picker();
+  if (picker == ConditionPicker::FileSize || picker == ConditionPicker::Time) {
+    const forms::FormContext context = formContext();
+    const auto written = runForm(
+        forms::conditionForm(picker == ConditionPicker::Time ? forms::ConditionForm::Time
+                                                             : forms::ConditionForm::FileSize,
+                             context),
+        context, model_.fields().conditionParameter);
+    if (written) txtTitle_->setText(fromCp932(*written));
+    return;
+  }
+  if (picker != ConditionPicker::File) return;
   const auto path = chooseFile(kAllFilesFilter);
   if (!path) return;
   const auto bytes = cp932::fromUtf8Strict(*path);
   if (!bytes || bytes->size() > model::columns::kMaxTextBytes) return;
   txtTitle_->setText(fromCp932(*bytes));
+}
+
+forms::FormContext TfrmEdit::formContext() const {
+  forms::FormContext c;
+  const FormServices& s = formServices_;
+  c.kindTag = model_.fields().kindTag;
+  c.cipherKey = s.cipherKey ? s.cipherKey() : std::string(ops::kDefaultCipherKey);
+  const model::ParameterDialog dialog = model_.presentation().dialog;
+  const std::string* name = dialog == model::ParameterDialog::Launch ? &shell::launchDialogName()
+                            : dialog == model::ParameterDialog::Uninstall
+                                ? &shell::uninstallDialogName()
+                                : nullptr;
+  c.changeUserHidden = name && s.changeUserHidden && s.changeUserHidden(*name);
+  if (dialog == model::ParameterDialog::Speech) c.voices = s.voices ? s.voices() : forms::speechVoices();
+  const QDateTime now = QDateTime::currentDateTime();
+  c.now = {now.date().year(),   now.date().month(),  now.date().day(),
+           now.time().hour(),   now.time().minute(), now.time().second()};
+  auto info = [](const std::string& cp932Path) { return QFileInfo(fromCp932(cp932Path)); };
+  c.fileExists = [info](const std::string& p) { return info(p).isFile(); };
+  c.fileSize = [info](const std::string& p) -> std::optional<std::int64_t> {
+    const QFileInfo file = info(p);
+    if (!file.isFile()) return std::nullopt;
+    return file.size();
+  };
+  return c;
+}
+
+std::optional<std::string> TfrmEdit::runForm(const forms::Form& form,
+                                             const forms::FormContext& context,
+                                             const std::string& stored) {
+  forms::FormHooks hooks = formServices_.hooks;
+  if (!hooks.tell && tell_) hooks.tell = tell_;
+  forms::FormDialog dialog(form, context, stored, hooks, this);
+  return dialog.run();
 }
 
 void TfrmEdit::walk(bool forward) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/forms/form_dialog.h"
 #include "ui/item_editor_model.h"
 #include "ui/step_edit.h"
 
@@ -52,6 +53,16 @@ class TfrmEdit : public QDialog {
       std::function<std::optional<std::string>(QWidget* parent, const std::string& parameter)>;
   void setObjectBrowser(ObjectBrowser browse);
 
+  // What the kinds' own dialogs (ui/forms) need; empty members: the built-in
+  // key text, nothing hidden, espeak-ng's voices and Qt's dialogs.
+  struct FormServices {
+    std::function<std::string()> cipherKey;
+    std::function<bool(const std::string& cp932DialogName)> changeUserHidden;
+    std::function<std::vector<std::string>()> voices;
+    forms::FormHooks hooks;
+  };
+  void setFormServices(FormServices services) { formServices_ = std::move(services); }
+
   const ItemEditorModel& model() const { return model_; }
 
  protected:
@@ -70,6 +81,9 @@ class TfrmEdit : public QDialog {
   void openOption();
   void openPicker();
   void showMoreKeys();
+  forms::FormContext formContext() const;
+  std::optional<std::string> runForm(const forms::Form& form, const forms::FormContext& context,
+                                     const std::string& stored);
   void walk(bool forward);
   void acceptEdit();
   void tell(const std::string& message);
@@ -82,6 +96,7 @@ class TfrmEdit : public QDialog {
   std::function<void(const std::string&)> tell_;
   std::function<std::optional<std::string>(const std::string&)> chooseFile_;
   ObjectBrowser objectBrowser_;
+  FormServices formServices_;
   bool loading_ = false;
   bool placed_ = false;
 

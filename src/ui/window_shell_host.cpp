@@ -27,6 +27,7 @@ void WindowShellHost::useFolders(const shell::StartupFolders& folders) {
 }
 
 void WindowShellHost::applyInterface(const shell::InterfaceSettings& settings) {
+  interface_ = settings;
   window_.hideInsertCommands(
       [&settings](std::string_view caption) { return settings.hidesMenuEntry(caption); });
 }

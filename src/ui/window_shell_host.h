@@ -18,6 +18,7 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   // What start-up found, for the player and the close query.
   const shell::StartupFolders& folders() const { return folders_; }
   const shell::GlobalSettings& settings() const { return settings_; }
+  const shell::InterfaceSettings& interfaceSettings() const { return interface_; }
   // Set when start-up asked to play once the program is up.
   std::optional<std::chrono::milliseconds> playAtLaunch() const { return playAtLaunch_; }
 
@@ -58,6 +59,7 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   platform::Registry& registry_;
   shell::StartupFolders folders_;
   shell::GlobalSettings settings_;
+  shell::InterfaceSettings interface_;
   shell::LoadForces forces_;
   bool startOnly_ = false;
   std::optional<std::chrono::milliseconds> playAtLaunch_;
