@@ -28,6 +28,7 @@
 #include "ui/fonts.h"
 #include "ui/item_editor_keys.h"
 #include "ui/message_boxes.h"
+#include "ui/special_dialogs.h"
 #include "ui/window_class.h"
 #include "ui/qt_text.h"
 
@@ -398,12 +399,14 @@ void TfrmEdit::refreshStates() {
   // The kinds' own option dialogs come later; until then their button stays off.
   const bool objectBrowser =
       kind.dialog == model::ParameterDialog::Controls && static_cast<bool>(objectBrowser_);
-  btnIntelli_->setEnabled(s.option && (builtHere(kind.dialog) || objectBrowser));
+  const bool special = pickers_ && opensSpecialDialog(kind.dialog);
+  btnIntelli_->setEnabled(s.option && (builtHere(kind.dialog) || objectBrowser || special));
   cmbJyoken_->setEnabled(s.condition);
   lblTitle_->setText(fromCp932(model_.conditionLabel()));
   lblTitle_->setEnabled(s.conditionParameter);
   txtTitle_->setEnabled(s.conditionParameter);
-  btnMini_->setEnabled(s.picker && model_.picker() == ConditionPicker::File);
+  btnMini_->setEnabled(s.picker && (model_.picker() == ConditionPicker::File ||
+                                    (pickers_ && opensSpecialPicker(model_.picker()))));
   speSaidai_->setEnabled(s.timeout);
   // A time-out of 0 (none) reads as off even where it may be typed.
   QPalette palette = speSaidai_->palette();
@@ -463,6 +466,9 @@ void TfrmEdit::openOption() {
     if (const auto path = chooseFile(filter)) chosen = cp932::fromUtf8Strict(*path);
   } else if (dialog == D::Controls && objectBrowser_) {
     chosen = objectBrowser_(this, model_.fields().parameter);
+  } else if (pickers_ && opensSpecialDialog(dialog)) {
+    chosen = openSpecialDialog(*pickers_, this, dialog, model_.fields().kindTag,
+                               model_.fields().parameter);
   }
   // A path that does not fit the column would name another file.
   if (!chosen || chosen->size() > model::columns::kMaxTextBytes) return;
@@ -477,7 +483,20 @@ void TfrmEdit::setObjectBrowser(ObjectBrowser browse) {
   refreshStates();
 }
 
+void TfrmEdit::setPickers(const PickerServices& services) {
+  pickers_ = std::make_unique<PickerServices>(services);
+  refreshStates();
+}
+
 void TfrmEdit::openPicker() {
+  if (pickers_ && opensSpecialPicker(model_.picker())) {
+    const auto chosen = openSpecialPicker(*pickers_, this, model_.picker(),
+                                          model_.fields().conditionParameter);
+    if (chosen && chosen->size() <= model::columns::kMaxTextBytes) {
+      txtTitle_->setText(fromCp932(*chosen));
+    }
+    return;
+  }
   if (model_.picker() != ConditionPicker::File) return;
   const auto path = chooseFile(kAllFilesFilter);
   if (!path) return;

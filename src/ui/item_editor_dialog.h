@@ -3,11 +3,13 @@
 // previous and next to walk the list; a thin dialog over ItemEditorModel.
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/item_editor_model.h"
+#include "ui/picker_support.h"
 #include "ui/step_edit.h"
 
 class QCheckBox;
@@ -52,6 +54,10 @@ class TfrmEdit : public QDialog {
       std::function<std::optional<std::string>(QWidget* parent, const std::string& parameter)>;
   void setObjectBrowser(ObjectBrowser browse);
 
+  // The desktop of the window, image, colour and capture dialogs; none:
+  // their buttons stay disabled.
+  void setPickers(const PickerServices& services);
+
   const ItemEditorModel& model() const { return model_; }
 
  protected:
@@ -82,6 +88,7 @@ class TfrmEdit : public QDialog {
   std::function<void(const std::string&)> tell_;
   std::function<std::optional<std::string>(const std::string&)> chooseFile_;
   ObjectBrowser objectBrowser_;
+  std::unique_ptr<PickerServices> pickers_;
   bool loading_ = false;
   bool placed_ = false;
 
