@@ -487,7 +487,7 @@ TfrmColorGet::TfrmColorGet(PickerServices services, const std::string& parameter
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(text("右上のｽﾎﾟｲﾄをﾀｰｹﾞｯﾄにﾄﾞﾗｯｸﾞ&&ﾄﾞﾛｯﾌﾟするか、"), this));
+  left->addWidget(new QLabel(text("右上のｽﾎﾟｲﾄをﾀｰｹﾞｯﾄにﾄﾞﾗｯｸﾞ&ﾄﾞﾛｯﾌﾟするか、"), this));
   left->addWidget(new QLabel(text("手動でRGB値を取得したいXY座標の位置を設定してください"), this));
   auto* point = new QHBoxLayout;
   point->addWidget(new QLabel(text("X："), this));
@@ -515,10 +515,11 @@ TfrmColorGet::TfrmColorGet(PickerServices services, const std::string& parameter
   swatch->addStretch(1);
   left->addLayout(swatch);
   top->addLayout(left, 1);
-  auto* right = new QVBoxLayout;
-  right->addWidget(dropper_->dropper(), 0, Qt::AlignRight);
-  right->addWidget(dropper_->magnifier());
-  right->addWidget(new QLabel(text("↑ｸﾘｯｸで座標の微調整可能"), this));
+  auto* right = new QGridLayout;
+  right->addWidget(dropper_->dropper(), 0, 0, Qt::AlignTop);
+  right->addWidget(dropper_->magnifier(), 0, 1);
+  right->setRowMinimumHeight(1, 4);
+  right->addWidget(new QLabel(text("↑ｸﾘｯｸで座標の微調整可能"), this), 2, 1);
   top->addLayout(right);
   root->addLayout(top);
   root->addWidget(new QLabel(text("取得したRGB値の保存先を指定："), this));

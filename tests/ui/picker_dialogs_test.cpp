@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -403,13 +404,25 @@ TEST_F(PickerDialogs, Screenshot) {
     d.hide();
   };
   const PickerServices s = services();
+  // A template to preview: a button-like picture.
+  QImage button(96, 32, QImage::Format_RGB32);
+  button.fill(QColor(225, 225, 225));
   {
-    TfrmImageSearch d(s, "/tmp/button.png,T,Notes - Editor," + sj("左ｸﾘｯｸ") + ",12,8,J,4," +
-                             sj("やり直し") + ",3,25");
+    QPainter p(&button);
+    p.setPen(Qt::darkGray);
+    p.drawRect(0, 0, 95, 31);
+    p.setPen(Qt::black);
+    p.drawText(button.rect(), Qt::AlignCenter, QStringLiteral("OK"));
+  }
+  const QString template1 = QDir(folder.path()).filePath(QStringLiteral("Image1.png"));
+  ASSERT_TRUE(button.save(template1));
+  {
+    TfrmImageSearch d(s, cp932::fromUtf8(template1.toStdString()) + ",T,Notes - Editor," +
+                             sj("左ｸﾘｯｸ") + ",48,16,J,4," + sj("やり直し") + ",3,25");
     save(d, "TfrmImageSearch");
   }
   {
-    TfrmImageSearchMini d(s, "/tmp/button.png,S,,2,20");
+    TfrmImageSearchMini d(s, cp932::fromUtf8(template1.toStdString()) + ",S,,2,20");
     save(d, "TfrmImageSearchMini");
   }
   {
