@@ -19,7 +19,11 @@
 #include "ui/image_search_dialog.h"
 #include "ui/picker_support.h"
 #include "ui/region_grabber.h"
+#include "platform/sim/sim_prompter.h"
+#include "recognition/image_preview.h"
 #include "ui_support.h"
+// Xlib's macros after every Qt header.
+#include "platform/x11/x11_screen_marker.h"
 
 namespace quillon::ui::testing {
 namespace {
@@ -76,7 +80,18 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
   const QPoint from = *origin + QPoint(10, 10);
   const QPoint to = from + QPoint(60, 60);
 
+  platform::PosixFiles files;
+  ops::VariableTable variables;
+  recognition::ImageRecogniser recogniser(
+      {desktop->screen(), desktop->windows(), files, variables});
+  platform::sim::SimPrompter prompter;
+  platform::X11ScreenMarker marker(platform::x11::X11Connection::open());
+  recognition::ImagePreview preview({recogniser, prompter, marker});
+  std::optional<platform::Rgb> outline;
+  prompter.whileOpen = [&] { outline = desktop->screen().pixel(from.x(), from.y()); };
+
   PickerServices services{desktop->windows(), desktop->screen()};
+  services.testStep = [&](const std::string& p) { preview.testStep(p); };
   services.imageFolder = [&] { return cp932::fromUtf8(folder.path().toStdString()); };
   std::vector<std::string> told;
   services.tell = [&](const std::string& m) { told.push_back(m); };
@@ -103,6 +118,14 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
     const QImage grabbedImage(saved);
     EXPECT_EQ(grabbedImage.size(), QSize(60, 60));
     EXPECT_EQ(grabbedImage, pattern().copy(10, 10, 60, 60));
+    // The test outlines what it found while its message is open.
+    QTest::mouseClick(dialog.findChild<QPushButton*>("btnTest"), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+              cp932::sj("横=" + std::to_string(from.x()) + ", 縦=" + std::to_string(from.y()) +
+                        " にこの画像を見つけました。\r\n\r\n認識判定結果： ○(認識あり)"));
+    EXPECT_EQ(outline, (platform::Rgb{255, 0, 0}));
+    EXPECT_TRUE(dialog.isVisible());
     QTest::mouseClick(dialog.findChild<QPushButton*>("Button2"), Qt::LeftButton);
   });
   written = dialog.run();
@@ -110,10 +133,6 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
   EXPECT_TRUE(told.empty());
   QTest::qWait(300);
 
-  platform::PosixFiles files;
-  ops::VariableTable variables;
-  recognition::ImageRecogniser recogniser(
-      {desktop->screen(), desktop->windows(), files, variables});
   const auto fields = recogniser.fieldsOf(*written, recognition::ImageRecogniser::kStepFields);
   ASSERT_TRUE(fields);
   const recognition::Recognition found = recogniser.recognise(*fields);
