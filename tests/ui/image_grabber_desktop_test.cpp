@@ -55,6 +55,18 @@ std::optional<QPoint> findPattern(platform::Screen& screen) {
   return std::nullopt;
 }
 
+// The player around one step: it only takes jumps and log lines.
+class NoPlayer : public ops::PlayerServices {
+ public:
+  void jump(const std::string&) override {}
+  void setJumpTaken() override {}
+  void endRepeatListEarly() override {}
+  void stop() override {}
+  void writeLog(const std::string&) override {}
+  void holdForDialog() override {}
+  void releaseAfterDialog() override {}
+};
+
 TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
   ensureApplication();
   if (QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -82,8 +94,10 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
 
   platform::PosixFiles files;
   ops::VariableTable variables;
+  std::vector<QPoint> acted;
   recognition::ImageRecogniser recogniser(
-      {desktop->screen(), desktop->windows(), files, variables});
+      {desktop->screen(), desktop->windows(), files, variables, nullptr,
+       [&](std::string_view, int x, int y) { acted.emplace_back(x, y); }});
   platform::sim::SimPrompter prompter;
   platform::X11ScreenMarker marker(platform::x11::X11Connection::open());
   recognition::ImagePreview preview({recogniser, prompter, marker});
@@ -139,6 +153,10 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
   EXPECT_TRUE(found.recognised) << "captured " << found.captured << " template " << found.templateFound << " score " << found.match.score << " in " << *written;
   EXPECT_EQ(found.match.x, from.x());
   EXPECT_EQ(found.match.y, from.y());
+  // Played, the step acts at the template's centre, as the dialog proposed.
+  NoPlayer player;
+  recogniser.runStep(*written, player);
+  EXPECT_EQ(acted, std::vector<QPoint>{from + QPoint(30, 30)});
   viewer.kill();
   viewer.waitForFinished();
 }
