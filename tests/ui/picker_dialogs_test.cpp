@@ -221,6 +221,19 @@ TEST_F(PickerDialogs, ImageDialogsRefuseOverLongTextsAndMissingWindows) {
   EXPECT_EQ(fields.parameter.size(), 200u);
 }
 
+TEST_F(PickerDialogs, GrabberNeedsTheImageFolder) {
+  folder.remove();
+  throughEditor<TfrmImageSearch>(stepOf("画認識", ""), "btnIntelli", [&](TfrmImageSearch& d) {
+    click(d, "Button1");
+    EXPECT_TRUE(d.isVisible());
+  });
+  const std::string missing = cp932::fromUtf8(folder.path().toStdString());
+  EXPECT_EQ(told, std::vector<std::string>{
+                      sj("画像ﾌｧｲﾙの保管用ﾌｫﾙﾀﾞがありません。\r\n処理を中止します。\r\n\r\n"
+                         "現在の設定：") +
+                      missing});
+}
+
 TEST_F(PickerDialogs, ImageConditionDialogWritesTheConditionParameter) {
   const ItemFields fields = throughEditor<TfrmImageSearchMini>(
       conditionOf('!', "/tmp/ok.png,S,,2,20"), "btnMini", [&](TfrmImageSearchMini& d) {
