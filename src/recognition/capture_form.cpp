@@ -26,11 +26,13 @@ bool isJpeg(std::string_view path) {
 }  // namespace
 
 const std::vector<std::string>& captureDepthCaptions() {
-  static const std::vector<std::string> captions = {
-      cp932::sj("スクリーンの色数にあわせる"), cp932::sj("1 bit (モノクロ)"),
-      cp932::sj("8 bit (256色)"),              "15 bit",
-      "16 bit",                                "24 bit",
-      "32 bit"};
+  static const std::vector<std::string> captions = {cp932::sj("スクリーンの色数にあわせる"),
+                                                    cp932::sj("1 bit (モノクロ)"),
+                                                    cp932::sj("8 bit (256色)"),
+                                                    "15 bit",
+                                                    "16 bit",
+                                                    "24 bit",
+                                                    "32 bit"};
   return captions;
 }
 
@@ -95,8 +97,7 @@ ComposedText CaptureForm::compose() const {
       break;
   }
   text += "," + cp932::sj(cursor ? "あり" : "なし") + ",";
-  const std::string destination =
-      toFile ? targeting::escapeCommas(path) : cp932::sj("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ");
+  const std::string destination = toFile ? targeting::escapeCommas(path) : cp932::sj("ｸﾘｯﾌﾟﾎﾞｰﾄﾞ");
   text += destination;
   text += toFile && timeStamp ? "," + cp932::sj("日時") : std::string(",");
   if (isJpeg(destination)) {

@@ -72,8 +72,11 @@ ImageActionGroup groupOf(const std::string& what, const std::string& list, const
 std::string partOf(const ImageActionGroup& group) {
   if (group.action == kJumpAction) {
     if (group.list == kLabelList) return "J,4," + escapeCommas(group.label) + ",";
-    return "J," + std::to_string(group.list == 1 ? 2 : group.list == 2 ? 3 : 1) + "," +
-           std::to_string(group.line) + ",";
+    return "J," +
+           std::to_string(group.list == 1   ? 2
+                          : group.list == 2 ? 3
+                                            : 1) +
+           "," + std::to_string(group.line) + ",";
   }
   if (group.action == kNothingAction || group.action.empty()) return "N,,,";
   return group.action + "," + std::to_string(group.offsetX) + "," + std::to_string(group.offsetY) +
@@ -118,14 +121,17 @@ std::optional<std::string> replaceAll(std::string_view text, std::string_view wh
 
 }  // namespace
 
-std::string messageNoWindow() { return cp932::sj("対象となるｳｨﾝﾄﾞｳを指定してください。"); }
+std::string messageNoWindow() {
+  return cp932::sj("対象となるｳｨﾝﾄﾞｳを指定してください。");
+}
 
 std::string messageTooLong() {
   return cp932::sj("設定文字数をｵｰﾊﾞｰしました。\r\n\r\nﾊﾟｽ名かｳｨﾝﾄﾞｳﾀｲﾄﾙ名を短くしてください。");
 }
 
 std::string messageNoImageFolder(std::string_view folder) {
-  return cp932::sj("画像ﾌｧｲﾙの保管用ﾌｫﾙﾀﾞがありません。\r\n処理を中止します。\r\n\r\n現在の設定：") +
+  return cp932::sj(
+             "画像ﾌｧｲﾙの保管用ﾌｫﾙﾀﾞがありません。\r\n処理を中止します。\r\n\r\n現在の設定：") +
          std::string(folder);
 }
 
@@ -223,9 +229,9 @@ std::string grabberCaption(const std::optional<std::pair<int, int>>& start, int 
     return head + fourDigits(x) + "," + fourDigits(y) + arrow + "0000,0000)" + width + "0000" +
            height + "0000";
   }
-  return head + fourDigits(start->first) + "," + fourDigits(start->second) + arrow +
-         fourDigits(x) + "," + fourDigits(y) + ")" + width + fourDigits(x - start->first) +
-         height + fourDigits(y - start->second);
+  return head + fourDigits(start->first) + "," + fourDigits(start->second) + arrow + fourDigits(x) +
+         "," + fourDigits(y) + ")" + width + fourDigits(x - start->first) + height +
+         fourDigits(y - start->second);
 }
 
 std::string withPlaceholder(std::string_view path, const PathFolders& folders) {

@@ -67,9 +67,9 @@ TfrmScrCap::TfrmScrCap(PickerServices services, const std::string& parameter, QW
   btnEasy_ = new QPushButton(text("簡単範囲指定(&E)"), type);
   btnEasy_->setObjectName(QStringLiteral("btnEasy"));
   typeRows->addWidget(btnEasy_, 5, 0, 1, 2);
-  auto* easyNote = new QLabel(
-      text("←このボタンを押した後、指定したい範囲をマウスでドラッグ＆ドロップすると、簡単に範囲を指定することができます。"),
-      type);
+  auto* easyNote = new QLabel(text("←このボタンを押した後、指定したい範囲をマウスでドラッグ＆ドロッ"
+                                   "プすると、簡単に範囲を指定することができます。"),
+                              type);
   easyNote->setWordWrap(true);
   typeRows->addWidget(easyNote, 5, 2, 1, 4);
   typeRows->setColumnStretch(5, 1);
@@ -159,7 +159,9 @@ void TfrmScrCap::loadControls() {
   refreshStates();
 }
 
-void TfrmScrCap::refreshStates() { fileBox_->setEnabled(radFile_->isChecked()); }
+void TfrmScrCap::refreshStates() {
+  fileBox_->setEnabled(radFile_->isChecked());
+}
 
 void TfrmScrCap::grabArea() {
   std::optional<QRect> area;

@@ -31,14 +31,16 @@ namespace quillon::ui {
 namespace {
 
 using recognition::kJumpAction;
-using recognition::kNothingAction;
 using recognition::kMagnification;
 using recognition::kMagnifierSide;
+using recognition::kNothingAction;
 
 constexpr int kDropperTickMs = 100;
 constexpr int kLabelList = 3;
 
-QColor qColour(const platform::Rgb& c) { return QColor(c.r, c.g, c.b); }
+QColor qColour(const platform::Rgb& c) {
+  return QColor(c.r, c.g, c.b);
+}
 platform::Rgb rgbOf(const QColor& c) {
   return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
           static_cast<std::uint8_t>(c.blue())};
@@ -47,8 +49,9 @@ platform::Rgb rgbOf(const QColor& c) {
 // A swatch: the colour as background, its text in the inverse colour.
 void paintSwatch(QLabel* swatch, const QColor& colour, const QString& caption) {
   const QColor ink = qColour(recognition::inverse(rgbOf(colour)));
-  swatch->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid gray; }")
-                            .arg(colour.name(), ink.name()));
+  swatch->setStyleSheet(
+      QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid gray; }")
+          .arg(colour.name(), ink.name()));
   swatch->setText(caption);
 }
 
@@ -107,8 +110,8 @@ void ColourDropper::showMagnified() {
                             kMagnifierSide, kMagnifierSide};
   const auto shot = screen_.captureRect(area, true);
   if (!shot) return;
-  magnified_ = toQImage(*shot).scaled(kMagnifierSide * kMagnification,
-                                      kMagnifierSide * kMagnification);
+  magnified_ =
+      toQImage(*shot).scaled(kMagnifierSide * kMagnification, kMagnifierSide * kMagnification);
   kakudai_->setPixmap(QPixmap::fromImage(magnified_));
 }
 
@@ -139,9 +142,8 @@ bool ColourDropper::eventFilter(QObject* watched, QEvent* event) {
   if (watched == kakudai_ && event->type() == QEvent::MouseButtonPress && !magnified_.isNull()) {
     const QPoint click = static_cast<QMouseEvent*>(event)->position().toPoint();
     const platform::Point at = recognition::magnifiedPoint(last_, click.x(), click.y());
-    const QColor colour = magnified_.pixelColor(
-        std::clamp(click.x(), 0, magnified_.width() - 1),
-        std::clamp(click.y(), 0, magnified_.height() - 1));
+    const QColor colour = magnified_.pixelColor(std::clamp(click.x(), 0, magnified_.width() - 1),
+                                                std::clamp(click.y(), 0, magnified_.height() - 1));
     last_ = at;
     emit picked(at.x, at.y, colour);
     return true;
@@ -167,8 +169,8 @@ TfrmColorSerch::TfrmColorSerch(PickerServices services, const std::string& param
   button1_->setObjectName(QStringLiteral("Button1"));
   areaRow->addWidget(button1_);
   const char* captions[] = {"指定範囲：(", ",", ")→(", ","};
-  auto* coordinate = new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("!?-?[0-9]{0,5}")), this);
+  auto* coordinate =
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("!?-?[0-9]{0,5}")), this);
   for (int i = 0; i < 4; ++i) {
     areaRow->addWidget(new QLabel(text(captions[i]), this));
     edits_[i] = new QLineEdit(this);
@@ -388,7 +390,9 @@ TfrmColorTarget::TfrmColorTarget(int matchNumber, QWidget* parent) : QDialog(par
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TfrmColorTarget::matchNumber() const { return spin_->value(); }
+int TfrmColorTarget::matchNumber() const {
+  return spin_->value();
+}
 
 // The colour picker of the colour conditions.
 
@@ -435,8 +439,9 @@ TfrmColor::TfrmColor(PickerServices services, const std::string& conditionParame
   root->addLayout(left);
   root->addWidget(dropper_->magnifier(), 0, Qt::AlignTop);
 
-  connect(dropper_, &ColourDropper::picked, this,
-          [this](int x, int y, QColor c) { display({x, y}, c); });
+  connect(dropper_, &ColourDropper::picked, this, [this](int x, int y, QColor c) {
+    display({x, y}, c);
+  });
   connect(speed, &QToolButton::clicked, this, [this] {
     const QColor chosen = QColorDialog::getColor(Qt::white, this);
     if (!chosen.isValid()) return;
@@ -526,9 +531,10 @@ TfrmColorGet::TfrmColorGet(PickerServices services, const std::string& parameter
   txtVar_ = new QLineEdit(this);
   txtVar_->setObjectName(QStringLiteral("txtVar"));
   root->addWidget(txtVar_);
-  auto* hint = new QLabel(
-      text("※ 保存先として$変数名$を指定してください。!CLIP!と指定　　すると戻り値をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ送ります。"),
-      this);
+  auto* hint = new QLabel(text("※ "
+                               "保存先として$変数名$を指定してください。!CLIP!"
+                               "と指定　　すると戻り値をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ送ります。"),
+                          this);
   hint->setWordWrap(true);
   root->addWidget(hint);
   auto* buttons = new QHBoxLayout;
@@ -541,8 +547,9 @@ TfrmColorGet::TfrmColorGet(PickerServices services, const std::string& parameter
   buttons->addWidget(cancel);
   root->addLayout(buttons);
 
-  connect(dropper_, &ColourDropper::picked, this,
-          [this](int x, int y, QColor c) { display({x, y}, c); });
+  connect(dropper_, &ColourDropper::picked, this, [this](int x, int y, QColor c) {
+    display({x, y}, c);
+  });
   connect(txtVar_, &QLineEdit::textChanged, this,
           [this] { button1_->setEnabled(!txtVar_->text().isEmpty()); });
   connect(button1_, &QPushButton::clicked, this, [this] { confirm(); });
@@ -561,8 +568,8 @@ void TfrmColorGet::display(const platform::Point& at, const QColor& colour) {
   edit1_->setText(fromCp932(recognition::colourText(rgbOf(colour))));
   paintSwatch(image1_, colour, QString());
   const QColor ink = qColour(recognition::inverse(rgbOf(colour)));
-  edit1_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; }")
-                            .arg(ink.name(), colour.name()));
+  edit1_->setStyleSheet(
+      QStringLiteral("QLineEdit { color: %1; background: %2; }").arg(ink.name(), colour.name()));
 }
 
 void TfrmColorGet::confirm() {

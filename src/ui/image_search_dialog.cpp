@@ -39,8 +39,7 @@ namespace {
 using recognition::kJumpAction;
 using recognition::kNothingAction;
 
-constexpr char kImageFilter[] =
-    "画像ファイル (*.bmp,*.jpg,*.png,*.gif)|*.BMP;*.JPG;*.PNG;*.GIF";
+constexpr char kImageFilter[] = "画像ファイル (*.bmp,*.jpg,*.png,*.gif)|*.BMP;*.JPG;*.PNG;*.GIF";
 
 QSpinBox* spin(const char* name, int low, int high, QWidget* parent) {
   auto* box = new QSpinBox(parent);
@@ -88,12 +87,12 @@ QWidget* TfrmImageSearch::buildGroup(const char* title, ActionWidgets& w, bool f
   auto* offsets = new QHBoxLayout(w.offsets);
   offsets->setContentsMargins(0, 0, 0, 0);
   offsets->addWidget(new QLabel(text("ｸﾘｯｸしたい場所を右の画像から選択　　横："), w.offsets));
-  w.offsetX = spin(found ? "speA1" : "speB1", recognition::kMinOffset, recognition::kMaxOffset,
-                   w.offsets);
+  w.offsetX =
+      spin(found ? "speA1" : "speB1", recognition::kMinOffset, recognition::kMaxOffset, w.offsets);
   offsets->addWidget(w.offsetX);
   offsets->addWidget(new QLabel(text("縦："), w.offsets));
-  w.offsetY = spin(found ? "speA2" : "speB2", recognition::kMinOffset, recognition::kMaxOffset,
-                   w.offsets);
+  w.offsetY =
+      spin(found ? "speA2" : "speB2", recognition::kMinOffset, recognition::kMaxOffset, w.offsets);
   offsets->addWidget(w.offsetY);
   row->addWidget(w.offsets);
 
@@ -350,8 +349,7 @@ void TfrmImageSearch::browse() {
   const QString chosen = QFileDialog::getOpenFileName(this, text("検索したい画像を選択"), QString(),
                                                       qtFileFilter(kImageFilter));
   if (chosen.isEmpty()) return;
-  txtFName_->setText(
-      fromCp932(recognition::withPlaceholder(toCp932(chosen), s_.folders)));
+  txtFName_->setText(fromCp932(recognition::withPlaceholder(toCp932(chosen), s_.folders)));
 }
 
 void TfrmImageSearch::grabRegion() {
@@ -404,7 +402,9 @@ void TfrmImageSearch::confirm(bool test) {
   accept();
 }
 
-void TfrmImageSearch::tellUser(const std::string& message) { tell(s_, this, message); }
+void TfrmImageSearch::tellUser(const std::string& message) {
+  tell(s_, this, message);
+}
 
 std::optional<std::string> TfrmImageSearch::run() {
   setWindowClass(this, form_.condition() ? "TfrmImageSearchMini" : "TfrmImageSearch");
@@ -466,8 +466,8 @@ TfrmTitleImage::TfrmTitleImage(platform::Windows& windows, QWidget* parent)
 
 void TfrmTitleImage::setKey(int key) {
   key_ = key;
-  list_->setHeaderLabels({QString(), text(key == 1 ? "ﾀｲﾄﾙ名" : "● ﾀｲﾄﾙ名"),
-                          text(key == 0 ? "ｸﾗｽ名" : "● ｸﾗｽ名")});
+  list_->setHeaderLabels(
+      {QString(), text(key == 1 ? "ﾀｲﾄﾙ名" : "● ﾀｲﾄﾙ名"), text(key == 0 ? "ｸﾗｽ名" : "● ｸﾗｽ名")});
 }
 
 void TfrmTitleImage::refresh() {

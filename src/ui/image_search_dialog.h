@@ -28,8 +28,7 @@ class TfrmImageSearch : public QDialog {
 
  public:
   // `parameter`: the editor's parameter (a step) or condition parameter.
-  TfrmImageSearch(PickerServices services, const std::string& parameter,
-                  QWidget* parent = nullptr)
+  TfrmImageSearch(PickerServices services, const std::string& parameter, QWidget* parent = nullptr)
       : TfrmImageSearch(std::move(services), parameter, false, parent) {}
   ~TfrmImageSearch() override;
 

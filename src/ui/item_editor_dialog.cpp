@@ -490,8 +490,8 @@ void TfrmEdit::setPickers(const PickerServices& services) {
 
 void TfrmEdit::openPicker() {
   if (pickers_ && opensSpecialPicker(model_.picker())) {
-    const auto chosen = openSpecialPicker(*pickers_, this, model_.picker(),
-                                          model_.fields().conditionParameter);
+    const auto chosen =
+        openSpecialPicker(*pickers_, this, model_.picker(), model_.fields().conditionParameter);
     if (chosen && chosen->size() <= model::columns::kMaxTextBytes) {
       txtTitle_->setText(fromCp932(*chosen));
     }

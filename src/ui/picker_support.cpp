@@ -63,8 +63,7 @@ void fillCp932Combo(QComboBox* combo, const std::vector<std::string>& entries) {
 }
 
 void selectCp932(QComboBox* combo, const std::string& entry) {
-  const int index =
-      combo->findData(QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
+  const int index = combo->findData(QByteArray(entry.data(), static_cast<qsizetype>(entry.size())));
   if (index >= 0) {
     combo->setCurrentIndex(index);
   } else if (combo->isEditable()) {

@@ -34,7 +34,8 @@ TfrmToumei::TfrmToumei(platform::Screen& screen, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   caption_ = new QLabel(this);
   caption_->setObjectName(QStringLiteral("lblCaption"));
-  caption_->setStyleSheet(QStringLiteral("QLabel { background: #ffff00; color: black; padding: 2px; }"));
+  caption_->setStyleSheet(
+      QStringLiteral("QLabel { background: #ffff00; color: black; padding: 2px; }"));
   caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
   giveUp_ = new QTimer(this);
   giveUp_->setSingleShot(true);

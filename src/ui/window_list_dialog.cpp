@@ -54,8 +54,8 @@ TfrmTitle::TfrmTitle(PickerServices services, WindowListUse use, QWidget* parent
   if (resolution) {
     list_ = listView("ListView1", {text("解像度")}, this);
   } else {
-    list_ = listView("ListView1", {QString(), text("ﾀｲﾄﾙ名"), text("ｸﾗｽ名"), text("位置・ｻｲｽﾞ")},
-                     this);
+    list_ =
+        listView("ListView1", {QString(), text("ﾀｲﾄﾙ名"), text("ｸﾗｽ名"), text("位置・ｻｲｽﾞ")}, this);
   }
   root->addWidget(list_, 1);
 
@@ -141,9 +141,9 @@ void TfrmTitle::refresh() {
     if (chkVisible_) model_.setVisibleOnly(chkVisible_->isChecked());
     model_.refresh();
     for (const targeting::WindowListRow& row : model_.rows()) {
-      list_->addTopLevelItem(new QTreeWidgetItem({fromCp932(row.mark), fromCp932(row.window.title),
-                                                  fromCp932(row.window.className),
-                                                  fromCp932(row.position)}));
+      list_->addTopLevelItem(
+          new QTreeWidgetItem({fromCp932(row.mark), fromCp932(row.window.title),
+                               fromCp932(row.window.className), fromCp932(row.position)}));
     }
   }
   fitColumns(list_);
@@ -188,8 +188,7 @@ TfrmSearchButton::TfrmSearchButton(PickerServices services, QWidget* parent)
   auto* wayRow = new QHBoxLayout(way);
   parents_ = new QButtonGroup(this);
   const char* names[] = {"radAll", "radTitle", "radClass", "radTC"};
-  const char* captions[] = {"全ｳｨﾝﾄﾞｳが対象", "ﾀｲﾄﾙ名で指定", "ｸﾗｽ名で指定",
-                            "ﾀｲﾄﾙ&&ｸﾗｽ名で指定"};
+  const char* captions[] = {"全ｳｨﾝﾄﾞｳが対象", "ﾀｲﾄﾙ名で指定", "ｸﾗｽ名で指定", "ﾀｲﾄﾙ&&ｸﾗｽ名で指定"};
   for (int i = 0; i < 4; ++i) {
     auto* r = new QRadioButton(text(captions[i]), way);
     r->setObjectName(QString::fromLatin1(names[i]));
@@ -244,8 +243,7 @@ void TfrmSearchButton::showButtons() {
   buttons_->clear();
   model_.pickWindow(rowOf(windows_));
   for (const targeting::ButtonRow& b : model_.buttons()) {
-    buttons_->addTopLevelItem(
-        new QTreeWidgetItem({fromCp932(b.mark), fromCp932(b.control.text)}));
+    buttons_->addTopLevelItem(new QTreeWidgetItem({fromCp932(b.mark), fromCp932(b.control.text)}));
   }
   fitColumns(buttons_);
 }

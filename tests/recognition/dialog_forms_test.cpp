@@ -94,8 +94,8 @@ TEST(ImageSearchForm, EachInputLandsInItsField) {
   const std::vector<Case> cases = {
       {"path with a comma", [](auto& f) { f.path = "/t/a,b.png"; }, 0, "/t/a!COMMA!b.png"},
       {"window by class", [](auto& f) { f.windowTarget = true, f.targetText = "C,XTerm"; }, 1, "C"},
-      {"window title with a comma",
-       [](auto& f) { f.windowTarget = true, f.targetText = "T,a,b"; }, 2, "a!COMMA!b"},
+      {"window title with a comma", [](auto& f) { f.windowTarget = true, f.targetText = "T,a,b"; },
+       2, "a!COMMA!b"},
       {"mouse action", [](auto& f) { f.found.action = sj("右Drop"); }, 3, sj("右Drop")},
       {"horizontal offset", [](auto& f) { f.found.offsetX = -12; }, 4, "-12"},
       {"vertical offset", [](auto& f) { f.found.offsetY = 33; }, 5, "33"},
@@ -248,7 +248,7 @@ TEST(ColourGetForm, DestinationRules) {
     std::optional<std::string> written;
   };
   const std::vector<Case> cases = {
-      {"total", "3,4,$total$"}, {"$a", "3,4,$a$"},      {"b$", "3,4,$b$"},
+      {"total", "3,4,$total$"}, {"$a", "3,4,$a$"},     {"b$", "3,4,$b$"},
       {"!CLIP!", "3,4,!CLIP!"}, {"a,b", std::nullopt},
   };
   for (const Case& c : cases) {

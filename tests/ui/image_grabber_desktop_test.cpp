@@ -14,13 +14,13 @@
 
 #include "ops/variable_table.h"
 #include "platform/posix/posix_files.h"
+#include "platform/sim/sim_prompter.h"
 #include "platform/x11/x11_desktop.h"
+#include "recognition/image_preview.h"
 #include "recognition/image_step.h"
 #include "ui/image_search_dialog.h"
 #include "ui/picker_support.h"
 #include "ui/region_grabber.h"
-#include "platform/sim/sim_prompter.h"
-#include "recognition/image_preview.h"
 #include "ui_support.h"
 // Xlib's macros after every Qt header.
 #include "platform/x11/x11_screen_marker.h"
@@ -150,7 +150,9 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
   const auto fields = recogniser.fieldsOf(*written, recognition::ImageRecogniser::kStepFields);
   ASSERT_TRUE(fields);
   const recognition::Recognition found = recogniser.recognise(*fields);
-  EXPECT_TRUE(found.recognised) << "captured " << found.captured << " template " << found.templateFound << " score " << found.match.score << " in " << *written;
+  EXPECT_TRUE(found.recognised) << "captured " << found.captured << " template "
+                                << found.templateFound << " score " << found.match.score << " in "
+                                << *written;
   EXPECT_EQ(found.match.x, from.x());
   EXPECT_EQ(found.match.y, from.y());
   // Played, the step acts at the template's centre, as the dialog proposed.

@@ -64,7 +64,6 @@ void pick(QTreeWidget* list, int row) {
   list->setCurrentItem(list->topLevelItem(row));
 }
 
-
 class PickerDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -191,15 +190,14 @@ TEST_F(PickerDialogs, ImageStepDialogWritesTheEditorsParameter) {
         EXPECT_TRUE(d.isVisible());
         click(d, "Button2");
       });
-  const std::string expected =
-      "/tmp/x.png,C,XEditor," + sj("右ｸﾘｯｸ") + ",1,2,J,4,retry,3,22";
+  const std::string expected = "/tmp/x.png,C,XEditor," + sj("右ｸﾘｯｸ") + ",1,2,J,4,retry,3,22";
   EXPECT_EQ(fields.parameter, expected);
   EXPECT_EQ(tested, std::vector<std::string>{expected});
 }
 
 TEST_F(PickerDialogs, ImageDialogsRefuseOverLongTextsAndMissingWindows) {
-  const ItemFields fields = throughEditor<TfrmImageSearch>(
-      stepOf("画認識", ""), "btnIntelli", [&](TfrmImageSearch& d) {
+  const ItemFields fields =
+      throughEditor<TfrmImageSearch>(stepOf("画認識", ""), "btnIntelli", [&](TfrmImageSearch& d) {
         EXPECT_FALSE(child<QPushButton>(d, "Button2")->isEnabled());
         auto* path = child<QLineEdit>(d, "txtFName");
         const int pathBytes = 201 - static_cast<int>(sj("左ｸﾘｯｸ").size()) -
@@ -248,10 +246,9 @@ TEST_F(PickerDialogs, ImageConditionDialogWritesTheConditionParameter) {
 
 TEST_F(PickerDialogs, ColourSearchTakesTheClickedPixel) {
   screen.setPixel(1, 2, {0, 0, 255});
-  const std::string stored =
-      "0,0,3,3,FF0000," + sj("左ｸﾘｯｸ") + ",,," + sj("何もしない") + ",,,1";
-  const ItemFields fields = throughEditor<TfrmColorSerch>(
-      stepOf("ｶﾗｰｻｰﾁ", stored), "btnIntelli", [&](TfrmColorSerch& d) {
+  const std::string stored = "0,0,3,3,FF0000," + sj("左ｸﾘｯｸ") + ",,," + sj("何もしない") + ",,,1";
+  const ItemFields fields =
+      throughEditor<TfrmColorSerch>(stepOf("ｶﾗｰｻｰﾁ", stored), "btnIntelli", [&](TfrmColorSerch& d) {
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("ｶﾗｰｻｰﾁｵﾌﾟｼｮﾝの設定"));
         EXPECT_EQ(child<QLabel>(d, "Panel1")->text(), "FF0000");
         auto* picture = child<QLabel>(d, "Image1");
@@ -271,8 +268,8 @@ TEST_F(PickerDialogs, ColourSearchTakesTheClickedPixel) {
         click(d, "Button5");
         click(d, "Button2");
       });
-  EXPECT_EQ(fields.parameter, "0,0,3,3,0000FF," + sj("指定行にｼﾞｬﾝﾌﾟ") + ",3,7," +
-                                  sj("何もしない") + ",,,0");
+  EXPECT_EQ(fields.parameter,
+            "0,0,3,3,0000FF," + sj("指定行にｼﾞｬﾝﾌﾟ") + ",3,7," + sj("何もしない") + ",,,0");
 }
 
 TEST_F(PickerDialogs, ColourPickerSamplesTheStoredPointAgain) {
@@ -379,8 +376,8 @@ TEST_F(PickerDialogs, WindowListWritesTheChosenWay) {
 }
 
 TEST_F(PickerDialogs, ButtonListWritesTheButtonCondition) {
-  const ItemFields fields = throughEditor<TfrmSearchButton>(
-      conditionOf('Y', "x"), "btnMini", [&](TfrmSearchButton& d) {
+  const ItemFields fields =
+      throughEditor<TfrmSearchButton>(conditionOf('Y', "x"), "btnMini", [&](TfrmSearchButton& d) {
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("ﾎﾞﾀﾝ一覧"));
         pick(child<QTreeWidget>(d, "lvWindow"), 1);
         auto* buttons = child<QTreeWidget>(d, "lvButton");
@@ -440,13 +437,13 @@ TEST_F(PickerDialogs, Screenshot) {
   }
   {
     TfrmTitleImage d(windows);
-    d.findChild<QTreeWidget*>("ListView1")->setCurrentItem(
-        d.findChild<QTreeWidget*>("ListView1")->topLevelItem(0));
+    d.findChild<QTreeWidget*>("ListView1")
+        ->setCurrentItem(d.findChild<QTreeWidget*>("ListView1")->topLevelItem(0));
     save(d, "TfrmTitleImage");
   }
   {
-    TfrmColorSerch d(s, "0,0,11,7,A05050," + sj("左ｸﾘｯｸ") + ",,," + sj("指定行にｼﾞｬﾝﾌﾟ") +
-                            "," + sj("ﾗﾍﾞﾙ指定") + "," + sj("見つからない") + ",1");
+    TfrmColorSerch d(s, "0,0,11,7,A05050," + sj("左ｸﾘｯｸ") + ",,," + sj("指定行にｼﾞｬﾝﾌﾟ") + "," +
+                            sj("ﾗﾍﾞﾙ指定") + "," + sj("見つからない") + ",1");
     save(d, "TfrmColorSerch");
   }
   {
