@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -298,6 +299,23 @@ TEST_F(PickerDialogs, ColourGetRefusesACommaAndNormalisesTheDestination) {
       stepOf("色取得", "10,20,$colour$"), "btnIntelli", [&](TfrmColorGet& d) {
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8("「指定座標のRGB値を取得」の設定"));
         EXPECT_EQ(child<QSpinBox>(d, "speZahyoX")->value(), 10);
+        // The dropper samples where it is let go; the magnifier then moves a
+        // pixel at a time.
+        screen.setPixel(7, 8, {0, 0, 255});
+        screen.setPixel(8, 8, {255, 0, 0});
+        auto* dropper = child<QLabel>(d, "Image2");
+        QTest::mousePress(dropper, Qt::LeftButton);
+        QCursor::setPos(7, 8);
+        QTest::mouseRelease(dropper, Qt::LeftButton);
+        EXPECT_EQ(child<QSpinBox>(d, "speZahyoX")->value(), 7);
+        EXPECT_EQ(child<QSpinBox>(d, "speZahyoY")->value(), 8);
+        EXPECT_EQ(child<QLineEdit>(d, "Edit1")->text(), "0000FF");
+        QTest::mouseClick(child<QLabel>(d, "imgKakudai"), Qt::LeftButton, {}, QPoint(84, 81));
+        EXPECT_EQ(child<QSpinBox>(d, "speZahyoX")->value(), 8);
+        EXPECT_EQ(child<QSpinBox>(d, "speZahyoY")->value(), 8);
+        EXPECT_EQ(child<QLineEdit>(d, "Edit1")->text(), "FF0000");
+        child<QSpinBox>(d, "speZahyoX")->setValue(10);
+        child<QSpinBox>(d, "speZahyoY")->setValue(20);
         auto* destination = child<QLineEdit>(d, "txtVar");
         retype(destination, "a,b");
         click(d, "Button1");
