@@ -8,6 +8,7 @@
 #include "ops/placeholders.h"
 #include "ops/substitution.h"
 #include "ops/variable_table.h"
+#include "platform/cp932.h"
 #include "platform/data_folders.h"
 #include "platform/posix/alsa_mixer.h"
 #include "platform/posix/file_registry.h"
@@ -33,10 +34,15 @@
 #include "ui/main_window.h"
 #include "ui/object_browser_dialog.h"
 #include "ui/options_command.h"
+#include "ui/picker_support.h"
+#include "ui/qt_prompter.h"
 #include "ui/qt_translations.h"
 #include "ui/registry_recent_files.h"
 #include "ui/window_player.h"
 #include "ui/window_shell_host.h"
+// Xlib's macros after every Qt header.
+#include "platform/x11/x11_screen_marker.h"
+#include "recognition/image_preview.h"
 
 using namespace quillon;
 
@@ -111,10 +117,28 @@ int main(int argc, char** argv) {
         parameter, parent);
     return browser.run();
   };
-  hooks.editStep = [&window, &registry, &host, &parts,
-                    objectBrowser](const ui::StepEditRequest& request) {
+  platform::X11ScreenMarker marker(platform::x11::X11Connection::open());
+  ui::QtPrompter prompter(&window);
+  recognition::ImagePreview preview({parts.parts().images(), prompter, marker});
+  const auto folderOf = [&system](platform::SpecialFolder folder) {
+    return cp932::fromUtf8(system.specialFolder(folder));
+  };
+  const ui::PickerServices pickers{
+      desktop->windows(),
+      desktop->screen(),
+      &desktop->controls(),
+      &displayModes,
+      [&host] { return cp932::fromUtf8(host.settings().machine.dirData); },
+      {folderOf(platform::SpecialFolder::AppData),
+       folderOf(platform::SpecialFolder::CommonDocuments)},
+      [&preview](const std::string& p) { preview.testStep(p); },
+      [&preview](const std::string& p) { preview.testCondition(p); },
+      "Quillon Tessaly"};
+  hooks.editStep = [&window, &registry, &host, &parts, objectBrowser,
+                    &pickers](const ui::StepEditRequest& request) {
     ui::TfrmEdit editor(request, &registry, &window);
     editor.setObjectBrowser(objectBrowser);
+    editor.setPickers(pickers);
     editor.setFormServices({[&parts] { return parts.parts().cipherKey(); },
                             [&host](const std::string& dialogName) {
                               return host.interfaceSettings().hidesChangeUser(dialogName);

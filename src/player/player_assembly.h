@@ -99,6 +99,8 @@ class PlayerAssembly {
   ops::Substituter& substituter() { return substituter_; }
   ops::ExecutorRegistry& executors() { return registry_; }
   RunLog& log() { return log_; }
+  // The image recognition, which the image dialogs' tests use too.
+  recognition::ImageRecogniser& images() { return *images_; }
 
   // "!MY_NAME!" and "!MY_PATH!" follow the document's path.
   void setMacroPath(const std::string& path) { placeholders_.setMacroPath(path); }

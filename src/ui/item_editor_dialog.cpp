@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,8 +32,9 @@
 #include "ui/fonts.h"
 #include "ui/item_editor_keys.h"
 #include "ui/message_boxes.h"
-#include "ui/window_class.h"
 #include "ui/qt_text.h"
+#include "ui/special_dialogs.h"
+#include "ui/window_class.h"
 
 namespace quillon::ui {
 namespace {
@@ -402,15 +403,16 @@ void TfrmEdit::refreshStates() {
   // The kinds' own option dialogs come later; until then their button stays off.
   const bool objectBrowser =
       kind.dialog == model::ParameterDialog::Controls && static_cast<bool>(objectBrowser_);
-  btnIntelli_->setEnabled(s.option && (builtHere(kind.dialog) || objectBrowser));
+  const bool special = pickers_ && opensSpecialDialog(kind.dialog);
+  btnIntelli_->setEnabled(s.option && (builtHere(kind.dialog) || objectBrowser || special));
   cmbJyoken_->setEnabled(s.condition);
   lblTitle_->setText(fromCp932(model_.conditionLabel()));
   lblTitle_->setEnabled(s.conditionParameter);
   txtTitle_->setEnabled(s.conditionParameter);
   const ConditionPicker picker = model_.picker();
-  btnMini_->setEnabled(s.picker && (picker == ConditionPicker::File ||
-                                    picker == ConditionPicker::FileSize ||
-                                    picker == ConditionPicker::Time));
+  btnMini_->setEnabled(
+      s.picker && (picker == ConditionPicker::File || picker == ConditionPicker::FileSize ||
+                   picker == ConditionPicker::Time || (pickers_ && opensSpecialPicker(picker))));
   speSaidai_->setEnabled(s.timeout);
   // A time-out of 0 (none) reads as off even where it may be typed.
   QPalette palette = speSaidai_->palette();
@@ -475,6 +477,9 @@ void TfrmEdit::openOption() {
     if (const auto form = forms::parameterForm(dialog, context)) {
       chosen = runForm(*form, context, model_.fields().parameter);
     }
+  } else if (pickers_ && opensSpecialDialog(dialog)) {
+    chosen = openSpecialDialog(*pickers_, this, dialog, model_.fields().kindTag,
+                               model_.fields().parameter);
   }
   // A path that does not fit the column would name another file.
   if (!chosen || chosen->size() > model::columns::kMaxTextBytes) return;
@@ -489,7 +494,20 @@ void TfrmEdit::setObjectBrowser(ObjectBrowser browse) {
   refreshStates();
 }
 
+void TfrmEdit::setPickers(const PickerServices& services) {
+  pickers_ = std::make_unique<PickerServices>(services);
+  refreshStates();
+}
+
 void TfrmEdit::openPicker() {
+  if (pickers_ && opensSpecialPicker(model_.picker())) {
+    const auto chosen =
+        openSpecialPicker(*pickers_, this, model_.picker(), model_.fields().conditionParameter);
+    if (chosen && chosen->size() <= model::columns::kMaxTextBytes) {
+      txtTitle_->setText(fromCp932(*chosen));
+    }
+    return;
+  }
   const ConditionPicker picker = model_.picker();
   if (picker == ConditionPicker::FileSize || picker == ConditionPicker::Time) {
     const forms::FormContext context = formContext();
@@ -520,10 +538,11 @@ forms::FormContext TfrmEdit::formContext() const {
                                 ? &shell::uninstallDialogName()
                                 : nullptr;
   c.changeUserHidden = name && s.changeUserHidden && s.changeUserHidden(*name);
-  if (dialog == model::ParameterDialog::Speech) c.voices = s.voices ? s.voices() : forms::speechVoices();
+  if (dialog == model::ParameterDialog::Speech)
+    c.voices = s.voices ? s.voices() : forms::speechVoices();
   const QDateTime now = QDateTime::currentDateTime();
-  c.now = {now.date().year(),   now.date().month(),  now.date().day(),
-           now.time().hour(),   now.time().minute(), now.time().second()};
+  c.now = {now.date().year(), now.date().month(),  now.date().day(),
+           now.time().hour(), now.time().minute(), now.time().second()};
   auto info = [](const std::string& cp932Path) { return QFileInfo(fromCp932(cp932Path)); };
   c.fileExists = [info](const std::string& p) { return info(p).isFile(); };
   c.fileSize = [info](const std::string& p) -> std::optional<std::int64_t> {

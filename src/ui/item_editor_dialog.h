@@ -3,12 +3,14 @@
 // previous and next to walk the list; a thin dialog over ItemEditorModel.
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/forms/form_dialog.h"
 #include "ui/item_editor_model.h"
+#include "ui/picker_support.h"
 #include "ui/step_edit.h"
 
 class QCheckBox;
@@ -63,6 +65,10 @@ class TfrmEdit : public QDialog {
   };
   void setFormServices(FormServices services) { formServices_ = std::move(services); }
 
+  // The desktop of the window, image, colour and capture dialogs; none:
+  // their buttons stay disabled.
+  void setPickers(const PickerServices& services);
+
   const ItemEditorModel& model() const { return model_; }
 
  protected:
@@ -97,6 +103,7 @@ class TfrmEdit : public QDialog {
   std::function<std::optional<std::string>(const std::string&)> chooseFile_;
   ObjectBrowser objectBrowser_;
   FormServices formServices_;
+  std::unique_ptr<PickerServices> pickers_;
   bool loading_ = false;
   bool placed_ = false;
 
