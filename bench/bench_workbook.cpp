@@ -50,7 +50,7 @@ def book(path, rows, columns):
         ws.append([(r * c * 0.5 if c % 3 == 0 else ("text %d-%d" % (r, c) if c % 3 == 1 else "日本語%d" % (r * columns + c))) for c in range(1, columns + 1)])
     wb.save(path)
 book(sys.argv[1] + "/cells.xlsx", 1000, 100)
-book(sys.argv[1] + "/big.xlsx", 6000, 100)
+book(sys.argv[1] + "/big.xlsx", 9500, 100)
 )";
   const std::string scriptPath = folder + "/make.py";
   FILE* file = std::fopen(scriptPath.c_str(), "w");

@@ -21,6 +21,10 @@ constexpr unsigned kParse = pugi::parse_cdata | pugi::parse_escapes | pugi::pars
                             pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
                             pugi::parse_doctype;
 constexpr unsigned kFormat = pugi::format_raw | pugi::format_no_declaration;
+// Sheets are large and repetitive: a fast deflate level saves a 5 MB book in
+// a fraction of the time of the library's default (the best compression)
+// for a file of about the same size.
+constexpr zip_uint32_t kSaveLevel = 3;
 
 // The zip archive over a buffer the book owns.
 struct Archive {
@@ -241,6 +245,14 @@ std::string serialise(const pugi::xml_document& doc) {
   return out;
 }
 
+// A formula element in a sheet's XML, found without parsing it.
+bool holdsFormula(std::string_view xml) {
+  for (std::string_view tag : {"<f>", "<f ", ":f>", ":f "}) {
+    if (xml.find(tag) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 struct CellEntry {
   int column;
   pugi::xml_node node;
@@ -258,6 +270,7 @@ struct Sheet {
   bool loaded = false;
   bool dirty = false;
   bool overwroteFormula = false;
+  bool hadFormula = false;
   pugi::xml_document doc;
   pugi::xml_node sheetData;
   std::vector<RowEntry> rows;  // ordered by row
@@ -418,6 +431,7 @@ bool PackageBook::loadSheet(Sheet& sheet) {
   if (sheet.loaded) return true;
   const std::optional<std::string> xml = readEntry(archive_.zip, sheet.part);
   if (!xml || !sheet.doc.load_buffer(xml->data(), xml->size(), kParse)) return false;
+  sheet.hadFormula = holdsFormula(*xml);
   sheet.sheetData = child(child(sheet.doc, "worksheet"), "sheetData");
   if (!sheet.sheetData) return false;
   int lastRow = 0;
@@ -596,16 +610,10 @@ void PackageBook::updateDimension(Sheet& sheet) {
 
 bool PackageBook::anyFormula() {
   for (const auto& sheet : sheets_) {
-    if (sheet->overwroteFormula) return true;
-    if (sheet->loaded) {
-      if (sheet->doc.select_node("//*[local-name()='f']")) return true;
-      continue;
-    }
+    if (sheet->overwroteFormula || sheet->hadFormula) return true;
+    if (sheet->loaded) continue;
     const std::optional<std::string> xml = readEntry(archive_.zip, sheet->part);
-    if (xml && (xml->find("<f>") != std::string::npos || xml->find("<f ") != std::string::npos ||
-                xml->find(":f>") != std::string::npos || xml->find(":f ") != std::string::npos)) {
-      return true;
-    }
+    if (xml && holdsFormula(*xml)) return true;
   }
   return false;
 }
@@ -733,7 +741,9 @@ std::optional<std::string> PackageBook::saved(BookError& error) {
       zip_source_free(data);
       return fail("cannot replace a part of the package");
     }
-    zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
+    // Asked for as "the default method": libzip (1.7) drops the level given
+    // with the method the entry already had.
+    zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFAULT, kSaveLevel);
   }
   if (!dropped.empty()) {
     const zip_int64_t index = zip_name_locate(zip, dropped.c_str(), 0);
