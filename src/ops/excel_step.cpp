@@ -1,6 +1,8 @@
 #include "ops/excel_step.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "model/field_splitter.h"
 #include "platform/cp932.h"
@@ -16,11 +18,15 @@ constexpr int kSplitMode = 5;
 constexpr int kMaxRow = 65536;
 constexpr int kMaxColumn = 256;
 
-// An integer field; anything that is not one counts as 1.
+// An integer field; anything that is not one counts as 1. An integer too
+// large for int stays too large (never row 1 by accident).
 int numberField(std::string_view text) {
-  int value = 0;
+  long long value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : 1;
+  if (text.empty() || end != text.data() + text.size()) return 1;
+  if (ec == std::errc::result_out_of_range) return text.front() == '-' ? INT_MIN : INT_MAX;
+  if (ec != std::errc()) return 1;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 // Holds the running list for the whole step, released on every way out.

@@ -137,6 +137,8 @@ TEST_F(ExcelStepTest, BadInputEndsTheStepWithALogLineAndNothingWritten) {
       {"read," + good + ",Nope,1,1,$v$", "シートがありません"},
       {"write," + good + ",,65537,1,x", "範囲外"},
       {"write," + good + ",,1,257,x", "範囲外"},
+      {"write," + good + ",,99999999999,1,x", "範囲外"},
+      {"write," + good + ",,1,-99999999999,x", "範囲外"},
       {"write," + good + ",,0,1,x", "範囲外"},
       {"write," + good + ",,1", "項目が足りません"},
       {"paint," + good + ",,1,1,x", "操作が違います"},

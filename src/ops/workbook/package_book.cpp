@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <pugixml.hpp>
@@ -709,9 +710,14 @@ std::optional<std::string> PackageBook::saved(BookError& error) {
   // copies the entries that are not replaced without recompressing them.
   zip_error_t zerror;
   zip_error_init(&zerror);
-  std::string copy = bytes_;
-  zip_source_t* source = zip_source_buffer_create(copy.data(), copy.size(), 0, &zerror);
+  // The buffer is libzip's to free: when it writes, libzip 1.7 shares the
+  // unchanged start of the old buffer with the new one and frees both alike.
+  void* copy = std::malloc(std::max<std::size_t>(bytes_.size(), 1));
+  if (copy) std::memcpy(copy, bytes_.data(), bytes_.size());
+  zip_source_t* source =
+      copy ? zip_source_buffer_create(copy, bytes_.size(), 1, &zerror) : nullptr;
   if (!source) {
+    std::free(copy);
     zip_error_fini(&zerror);
     error.reason = "out of memory";
     return std::nullopt;
