@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,28 @@ TEST(Workbook, WritingOverAFormulaDropsTheCalculationChain) {
   EXPECT_NE(written.find("<row r=\"3\"><c r=\"B3\"><v>5</v></c></row>"), std::string::npos)
       << written;
   EXPECT_EQ(written.find("<f>"), std::string::npos) << written;
+}
+
+// Packages the fuzz target found faults with: a save that freed the
+// caller's buffer, a row number at the end of int followed by a row without
+// one.
+TEST(Workbook, OddPackagesSaveAndReadBackWhatWasWritten) {
+  for (const char* name : {"workbook-shared-buffer.xlsx", "workbook-row-overflow.xlsx"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = readBytes(std::string(QUILLON_TEST_DATA) + "/fuzz/" + name);
+    std::unique_ptr<Book> book = openBytes(bytes);
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(book->selectSheet(""));
+    const CellRef target{std::min(book->lastCell().row + 1, 65536), 2};
+    book->write(target, "written");
+    BookError error;
+    const std::optional<std::string> saved = book->saved(error);
+    ASSERT_TRUE(saved) << error.reason;
+    std::unique_ptr<Book> again = openBytes(*saved);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->selectSheet(""));
+    EXPECT_EQ(again->cellText(target), "written");
+  }
 }
 
 TEST(WorkbookText, NumbersAndCellNames) {

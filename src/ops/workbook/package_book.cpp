@@ -435,17 +435,22 @@ bool PackageBook::loadSheet(Sheet& sheet) {
   sheet.hadFormula = holdsFormula(*xml);
   sheet.sheetData = child(child(sheet.doc, "worksheet"), "sheetData");
   if (!sheet.sheetData) return false;
+  // Rows and cells outside the sheet's limits are no part of it (the XML
+  // keeps them as they are).
   int lastRow = 0;
   for (pugi::xml_node r = child(sheet.sheetData, "row"); r; r = nextSibling(r, "row")) {
-    const int number = intAttribute(r, "r", lastRow + 1);
-    lastRow = number;
-    RowEntry entry{number, r, {}};
+    const pugi::xml_attribute ref = r.attribute("r");
+    const long long number = ref ? ref.as_llong(0) : lastRow + 1LL;
+    if (number < 1 || number > kMaxRows) continue;
+    lastRow = static_cast<int>(number);
+    RowEntry entry{lastRow, r, {}};
     int lastColumn = 0;
     for (pugi::xml_node c = child(r, "c"); c; c = nextSibling(c, "c")) {
       int column = lastColumn + 1;
-      if (const pugi::xml_attribute ref = c.attribute("r")) {
-        if (const std::optional<CellRef> at = parseCellName(ref.value())) column = at->column;
+      if (const pugi::xml_attribute cellRef = c.attribute("r")) {
+        if (const std::optional<CellRef> at = parseCellName(cellRef.value())) column = at->column;
       }
+      if (column > kMaxColumns) continue;
       lastColumn = column;
       entry.cells.push_back({column, c});
     }
@@ -551,9 +556,16 @@ pugi::xml_node PackageBook::cellFor(Sheet& sheet, RowEntry& row, int column) {
   }
   // The spans hint must still cover the row's cells.
   if (pugi::xml_attribute spans = row.node.attribute("spans")) {
+    const std::string_view text = spans.value();
+    const std::size_t colon = text.find(':');
     int first = 0;
     int last = 0;
-    if (std::sscanf(spans.value(), "%d:%d", &first, &last) == 2) {
+    const bool read =
+        colon != std::string_view::npos &&
+        std::from_chars(text.data(), text.data() + colon, first).ec == std::errc() &&
+        std::from_chars(text.data() + colon + 1, text.data() + text.size(), last).ec ==
+            std::errc();
+    if (read) {
       spans.set_value(
           (std::to_string(std::min(first, column)) + ":" + std::to_string(std::max(last, column)))
               .c_str());

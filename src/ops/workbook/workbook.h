@@ -11,6 +11,10 @@
 
 namespace quillon::ops::workbook {
 
+// The largest sheet the format allows.
+inline constexpr int kMaxRows = 1048576;
+inline constexpr int kMaxColumns = 16384;
+
 struct CellRef {
   int row = 1;
   int column = 1;

@@ -9,9 +9,6 @@
 
 namespace quillon::ops::workbook {
 
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
-
 std::optional<CellRef> parseCellName(std::string_view name) {
   std::size_t at = 0;
   long column = 0;
