@@ -64,9 +64,9 @@ std::string packageOf(std::string_view input) {
        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
       {"xl/_rels/workbook.xml.rels",
        "<Relationships><Relationship Id=\"rId1\" Type=\"" + ns +
-           "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
-           ns + "sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"rId3\" Type=\"" +
-           ns + "styles\" Target=\"styles.xml\"/></Relationships>"},
+           "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + ns +
+           "sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"rId3\" Type=\"" + ns +
+           "styles\" Target=\"styles.xml\"/></Relationships>"},
       {"xl/worksheets/sheet1.xml", parts[0]},
       {"xl/sharedStrings.xml", parts[1]},
       {"xl/styles.xml", parts[2]},
@@ -78,8 +78,8 @@ std::string packageOf(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   wb::BookError error;
-  auto book = wb::openPackage(input.substr(0, 2) == "PK" ? std::string(input) : packageOf(input),
-                              error);
+  auto book =
+      wb::openPackage(input.substr(0, 2) == "PK" ? std::string(input) : packageOf(input), error);
   if (!book) return 0;
   if (!book->selectSheet("")) return 0;
   const wb::CellRef last = book->lastCell();

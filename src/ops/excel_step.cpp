@@ -189,7 +189,8 @@ bool ExcelSteps::save(TExcel& record) {
     log(cp932::sj("ブックを保存できません(") + cp932::fromUtf8(error.reason) + "): ", shown);
     return false;
   }
-  if (const std::optional<platform::FileError> failed = s_.files.writeAtomically(record.path, *bytes)) {
+  if (const std::optional<platform::FileError> failed =
+          s_.files.writeAtomically(record.path, *bytes)) {
     log(cp932::sj("ブックを保存できません(") + cp932::fromUtf8(failed->reason) + "): ", shown);
     return false;
   }

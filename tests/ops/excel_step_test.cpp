@@ -44,13 +44,13 @@ class ExcelStepTest : public ::testing::Test {
   testing::StepRig rig;
   platform::PosixFiles files;
   std::vector<std::string> log;
-  ExcelSteps steps{ExcelServices{
-      files, rig.sinks, &rig.substituter,
-      [this](std::string_view text) {
-        return rig.substituter.playerPass(text, Substituter::Column::Parameter, sj("Excel "), '0',
-                                          true);
-      },
-      [this](const std::string& line) { log.push_back(line); }}};
+  ExcelSteps steps{ExcelServices{files, rig.sinks, &rig.substituter,
+                                 [this](std::string_view text) {
+                                   return rig.substituter.playerPass(text,
+                                                                     Substituter::Column::Parameter,
+                                                                     sj("Excel "), '0', true);
+                                 },
+                                 [this](const std::string& line) { log.push_back(line); }}};
 };
 
 TEST_F(ExcelStepTest, ReadsWritesCountsAndSavesOnRelease) {

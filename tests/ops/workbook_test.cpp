@@ -190,11 +190,11 @@ TEST(Workbook, WritingOverAFormulaDropsTheCalculationChain) {
       "<worksheet><dimension ref=\"A1\"/><sheetData><row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v>"
       "</c></row></sheetData></worksheet>";
   const std::string package = testing_support::zipOf({{"[Content_Types].xml", types},
-                                                       {"_rels/.rels", rels},
-                                                       {"xl/_rels/workbook.xml.rels", workbookRels},
-                                                       {"xl/workbook.xml", workbook},
-                                                       {"xl/worksheets/s.xml", sheet},
-                                                       {"xl/calcChain.xml", "<calcChain/>"}});
+                                                      {"_rels/.rels", rels},
+                                                      {"xl/_rels/workbook.xml.rels", workbookRels},
+                                                      {"xl/workbook.xml", workbook},
+                                                      {"xl/worksheets/s.xml", sheet},
+                                                      {"xl/calcChain.xml", "<calcChain/>"}});
   std::unique_ptr<Book> book = openBytes(package);
   ASSERT_TRUE(book);
   ASSERT_TRUE(book->selectSheet(""));
@@ -242,16 +242,27 @@ TEST(Workbook, OddPackagesSaveAndReadBackWhatWasWritten) {
 
 TEST(WorkbookText, NumbersAndCellNames) {
   const std::pair<double, const char*> numbers[] = {
-      {0, "0"},       {-0.0, "0"},         {3, "3"},          {0.1, "0.1"},
+      {0, "0"},        {-0.0, "0"},        {3, "3"},         {0.1, "0.1"},
       {1e20, "1E+20"}, {1.5e-7, "1.5E-7"}, {-2.25, "-2.25"}, {123456789012.0, "123456789012"},
   };
   for (const auto& [value, text] : numbers) EXPECT_EQ(numberText(value), text) << text;
 
   const std::pair<const char*, std::optional<double>> texts[] = {
-      {"42", 42},   {" 4.5 ", 4.5},         {"-3", -3},      {"+3", 3},
-      {"1e3", 1000}, {".5", 0.5},           {"", std::nullopt}, {"abc", std::nullopt},
-      {"1,000", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"0x10", std::nullopt},
-      {"-", std::nullopt},    {"+-3", std::nullopt}, {"1e999", std::nullopt},
+      {"42", 42},
+      {" 4.5 ", 4.5},
+      {"-3", -3},
+      {"+3", 3},
+      {"1e3", 1000},
+      {".5", 0.5},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"1,000", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"0x10", std::nullopt},
+      {"-", std::nullopt},
+      {"+-3", std::nullopt},
+      {"1e999", std::nullopt},
   };
   for (const auto& [text, value] : texts) EXPECT_EQ(numberOfText(text), value) << text;
 

@@ -40,17 +40,15 @@ class ExcelPlayerTest : public ::testing::Test {
     for (const Line& line : begin) document.begin.push_back(line.in(model::ListKind::Begin));
     return document;
   }
-  Line excel(const std::string& parameter) {
-    return Line{.tag = "Excel ", .parameter = parameter};
-  }
+  Line excel(const std::string& parameter) { return Line{.tag = "Excel ", .parameter = parameter}; }
   std::string variable(const std::string& name) {
     const ops::THensu* entry = parts.variables().find(sj(name));
     return entry ? cp932::toUtf8(entry->value) : "<undefined>";
   }
   void play() {
     parts.player().start();
-    ASSERT_TRUE(desk.clock.runUntil([&] { return !parts.player().playing(); },
-                                    std::chrono::hours(1)));
+    ASSERT_TRUE(
+        desk.clock.runUntil([&] { return !parts.player().playing(); }, std::chrono::hours(1)));
   }
 
   const std::filesystem::path workingFolder = std::filesystem::current_path();

@@ -54,8 +54,7 @@ class LegacyBook : public Book {
     if (!selected_) return {};
     FreeXL_CellValue value;
     if (freexl_get_cell_value(handle_, static_cast<unsigned>(cell.row - 1),
-                              static_cast<unsigned short>(cell.column - 1),
-                              &value) != FREEXL_OK) {
+                              static_cast<unsigned short>(cell.column - 1), &value) != FREEXL_OK) {
       return {};
     }
     switch (value.type) {

@@ -151,8 +151,8 @@ std::string encodeEscapes(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    const bool escapeUnderscore = c == '_' && i + 6 < text.size() && text[i + 1] == 'x' &&
-                                  text[i + 6] == '_';
+    const bool escapeUnderscore =
+        c == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_';
     if ((c < 0x20 && c != '\t' && c != '\n') || escapeUnderscore) {
       char buffer[8];
       std::snprintf(buffer, sizeof buffer, "_x%04X_", c);
@@ -546,8 +546,9 @@ pugi::xml_node PackageBook::cellFor(Sheet& sheet, RowEntry& row, int column) {
                              [](const CellEntry& e, int n) { return e.column < n; });
   if (at != row.cells.end() && at->column == column) return at->node;
   const std::string name = prefixOf(sheet.sheetData) + "c";
-  pugi::xml_node node = at == row.cells.end() ? row.node.append_child(name.c_str())
-                                              : row.node.insert_child_before(name.c_str(), at->node);
+  pugi::xml_node node = at == row.cells.end()
+                            ? row.node.append_child(name.c_str())
+                            : row.node.insert_child_before(name.c_str(), at->node);
   node.append_attribute("r").set_value(cellName({row.row, column}).c_str());
   // A new cell takes the row's own style, as the program does.
   const pugi::xml_node rowNode = row.node;
@@ -563,8 +564,7 @@ pugi::xml_node PackageBook::cellFor(Sheet& sheet, RowEntry& row, int column) {
     const bool read =
         colon != std::string_view::npos &&
         std::from_chars(text.data(), text.data() + colon, first).ec == std::errc() &&
-        std::from_chars(text.data() + colon + 1, text.data() + text.size(), last).ec ==
-            std::errc();
+        std::from_chars(text.data() + colon + 1, text.data() + text.size(), last).ec == std::errc();
     if (read) {
       spans.set_value(
           (std::to_string(std::min(first, column)) + ":" + std::to_string(std::max(last, column)))
@@ -615,8 +615,7 @@ void PackageBook::updateDimension(Sheet& sheet) {
     last.column = std::max(last.column, row.cells.back().column);
   }
   if (!any) return;
-  const std::string ref =
-      first == last ? cellName(first) : cellName(first) + ":" + cellName(last);
+  const std::string ref = first == last ? cellName(first) : cellName(first) + ":" + cellName(last);
   dimension.attribute("ref") ? dimension.attribute("ref").set_value(ref.c_str())
                              : dimension.append_attribute("ref").set_value(ref.c_str());
 }
@@ -657,8 +656,7 @@ std::optional<std::string> PackageBook::workbookWithFullCalc() {
 // `part` without its `element` entries whose `attribute` is `value`: the
 // relationship and the content type of the calculation chain.
 std::optional<std::string> PackageBook::withoutCalcChain(const std::string& part,
-                                                         const char* element,
-                                                         const char* attribute,
+                                                         const char* element, const char* attribute,
                                                          const std::string& value) {
   const std::optional<std::string> xml = readEntry(archive_.zip, part);
   pugi::xml_document doc;
@@ -712,8 +710,8 @@ std::optional<std::string> PackageBook::saved(BookError& error) {
       }
       replaced.emplace_back(rels, serialise(relsDoc));
     }
-    if (std::optional<std::string> types = withoutCalcChain(
-            "[Content_Types].xml", "Override", "PartName", "/" + calcChainPart_)) {
+    if (std::optional<std::string> types =
+            withoutCalcChain("[Content_Types].xml", "Override", "PartName", "/" + calcChainPart_)) {
       replaced.emplace_back("[Content_Types].xml", std::move(*types));
     }
   }
@@ -726,8 +724,7 @@ std::optional<std::string> PackageBook::saved(BookError& error) {
   // unchanged start of the old buffer with the new one and frees both alike.
   void* copy = std::malloc(std::max<std::size_t>(bytes_.size(), 1));
   if (copy) std::memcpy(copy, bytes_.data(), bytes_.size());
-  zip_source_t* source =
-      copy ? zip_source_buffer_create(copy, bytes_.size(), 1, &zerror) : nullptr;
+  zip_source_t* source = copy ? zip_source_buffer_create(copy, bytes_.size(), 1, &zerror) : nullptr;
   if (!source) {
     std::free(copy);
     zip_error_fini(&zerror);

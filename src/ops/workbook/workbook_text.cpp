@@ -1,7 +1,7 @@
 // Cell names, numbers and dates as the cells show them.
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <cstdlib>
 
 #include "ops/expression/expression_date_text.h"
@@ -64,7 +64,8 @@ std::optional<double> numberOfText(std::string_view text) {
   std::string_view body = digits;
   if (!body.empty() && body.front() == '-' && text.front() != '+') body.remove_prefix(1);
   // Only plain decimal forms: no "inf", "nan" or hexadecimal.
-  if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.')) {
+  if (body.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.')) {
     return std::nullopt;
   }
   double value = 0;
