@@ -152,7 +152,9 @@ int main(int argc, char** argv) {
   shell::CloseQuery closeQuery({host, desktop->windows(), registry, files,
                                 host.folders().settingsFile, host.folders().programFolder});
   window.setCloseQuery([&closeQuery] { return closeQuery.run(); });
+  host.setSpreadsheetRelease([&parts] { parts.parts().releaseSpreadsheets(); });
   const int status = QApplication::exec();
   window.setCloseQuery({});
+  host.setSpreadsheetRelease({});
   return status;
 }

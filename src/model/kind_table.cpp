@@ -89,7 +89,7 @@ constexpr Row kRows[] = {
   {"終　了", "Windowsの終了",                  F::WindowSystem, kAsIs,   D::None,          R::Executor,       kWhole,  X::SystemSteps},
   {"強　制", "Windowsの強制終了",              F::WindowSystem, kAsIs,   D::None,          R::Executor,       kWhole,  X::SystemSteps},
   {"読込み", "ﾃﾞｰﾀの読込み＆ﾍﾟｰｽﾄ...",        F::FileText,     kEditor, D::TextFile,      R::Executor,       kFields, X::DataFiles},
-  {"Excel ", "Excelの操作",                    F::IniRegistryExcelExpression, kEditor, D::Excel, R::Executor,  kFields, X::NotBuilt},
+  {"Excel ", "Excelの操作",                    F::IniRegistryExcelExpression, kEditor, D::Excel, R::Executor,  kFields, X::Excel},
   {"乱　数", "乱数の発生...",                  F::Value,        kEditor, D::RandomNumber,  R::Executor,       kFields, X::ValueSteps},
   {"連　番", "連番の挿入...",                  F::Value,        kEditor, D::SerialNumber,  R::PassValue,      kFields, X::ValueSteps},
   {"CSV   ", "CSVﾌｧｲﾙの読込み...",            F::FileText,     kEditor, D::TextFile,      R::DataColumn,     kFields, X::DataFiles},

@@ -65,6 +65,7 @@ enum class Executor {
   DataFiles,         // ops/data_file_steps
   TextProcessing,    // ops/text_processing
   IniRegistry,       // ops/ini_registry_steps
+  Excel,             // ops/excel_step
   Expression,        // ops/expression/expression_step
   ImageRecognition,  // recognition/image_step
   ColourSteps,       // recognition/colour_search

@@ -26,6 +26,9 @@ struct FileStat {
   // Neither a regular file nor a folder: a FIFO, a device or a socket, which
   // reading could block on.
   bool other = false;
+  // No write permission for anyone: the read-only attribute (root can still
+  // write such a file, so the permission check alone would not tell).
+  bool readOnly = false;
 };
 
 // One entry of a folder listing. A symbolic link counts as what it points to,

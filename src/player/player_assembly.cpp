@@ -49,6 +49,10 @@ PlayerAssembly::PlayerAssembly(PlayerBackends backends, PlayerHost host,
 
 PlayerAssembly::~PlayerAssembly() = default;
 
+void PlayerAssembly::releaseSpreadsheets() {
+  if (excelSteps_) excelSteps_->release();
+}
+
 void PlayerAssembly::setKeepOperaTable(bool on) {
   if (advancedStep_) advancedStep_->finder().setKeepOperaTable(on);
 }
@@ -75,6 +79,14 @@ void PlayerAssembly::registerExecutors() {
   iniRegistrySteps_ = std::make_unique<ops::IniRegistrySteps>(
       ops::IniRegistryServices{b_.files, b_.registry, *sinks_, &substituter_});
   ops::registerIniRegistrySteps(registry_, *iniRegistrySteps_);
+  excelSteps_ = std::make_unique<ops::ExcelSteps>(ops::ExcelServices{
+      b_.files, *sinks_, &substituter_,
+      [this](std::string_view text) {
+        return substituter_.playerPass(text, ops::Substituter::Column::Parameter,
+                                       cp932::sj("Excel "), '0', true);
+      },
+      [this](const std::string& line) { log_.write(line); }});
+  ops::registerExcelStep(registry_, *excelSteps_);
   expressionServices_ = std::make_unique<ops::ExpressionStepServices>(
       ops::ExpressionStepServices{variables_, *sinks_, &substituter_});
   ops::registerExpressionStep(registry_, *expressionServices_);

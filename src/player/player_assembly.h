@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ops/data_file_steps.h"
+#include "ops/excel_step.h"
 #include "ops/executor_registry.h"
 #include "ops/expression/expression_step.h"
 #include "ops/file_steps.h"
@@ -113,6 +114,9 @@ class PlayerAssembly {
   // The main window's "OPERAﾓｰﾄﾞ": the control table of that one program is
   // kept during a play.
   void setKeepOperaTable(bool on);
+  // Saves the written spreadsheet workbooks and forgets them all (the close
+  // of the program).
+  void releaseSpreadsheets();
 
  private:
   class Unavailable;
@@ -137,6 +141,7 @@ class PlayerAssembly {
   std::unique_ptr<ops::ValueSteps> valueSteps_;
   std::unique_ptr<ops::ValueSinks> sinks_;
   std::unique_ptr<ops::IniRegistrySteps> iniRegistrySteps_;
+  std::unique_ptr<ops::ExcelSteps> excelSteps_;
   std::unique_ptr<ops::ExpressionStepServices> expressionServices_;
   std::unique_ptr<ops::FileStepServices> fileServices_;
   std::unique_ptr<ops::DataFileSteps> dataFileSteps_;

@@ -1,7 +1,9 @@
 #pragma once
 // What the start-up sequence and the close query ask of the main window.
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/registry.h"
 #include "shell/close_query.h"
@@ -44,9 +46,16 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   void hideInTray() override;
   void armPlayAtLaunch(std::chrono::milliseconds delay) override { playAtLaunch_ = delay; }
 
-  // CloseHost. Spreadsheets, the media player and the browser are not
-  // opened by this program yet, so there is nothing of theirs to release.
-  void releaseSpreadsheets() override {}
+  // What releases the spreadsheet workbooks that steps opened (the player's).
+  void setSpreadsheetRelease(std::function<void()> release) {
+    releaseSpreadsheets_ = std::move(release);
+  }
+
+  // CloseHost. The media player and the browser are not opened by this
+  // program yet, so there is nothing of theirs to release.
+  void releaseSpreadsheets() override {
+    if (releaseSpreadsheets_) releaseSpreadsheets_();
+  }
   bool confirmDiscard() override;
   void closeMediaPlayer() override {}
   shell::GlobalSettings currentSettings() override;
@@ -63,6 +72,7 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   shell::LoadForces forces_;
   bool startOnly_ = false;
   std::optional<std::chrono::milliseconds> playAtLaunch_;
+  std::function<void()> releaseSpreadsheets_;
 };
 
 }  // namespace quillon::ui

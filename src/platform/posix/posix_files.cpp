@@ -340,6 +340,7 @@ std::optional<FileStat> PosixFiles::stat(const std::string& path) {
   out.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   out.directory = S_ISDIR(st.st_mode);
   out.other = !out.directory && !S_ISREG(st.st_mode);
+  out.readOnly = (st.st_mode & 0222) == 0;
   return out;
 }
 
