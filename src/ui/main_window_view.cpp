@@ -80,7 +80,7 @@ void MainWindow::refreshCommands() {
     a->setEnabled(idle && !neverOffered(tag) && (repeatTab || !repeatTabOnly(tag)));
   }
 
-  const bool canStart = startEnabled_ && player_ != nullptr && !optionsOpen_;
+  const bool canStart = startEnabled_ && player_ != nullptr && !optionsOpen_ && !recording_;
   set("btnStart", canStart);
   set("mnuDebag", startEnabled_);
   set("btnStop", stopEnabled_);

@@ -1,6 +1,7 @@
 #pragma once
 // What the start-up sequence and the close query ask of the main window.
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "platform/registry.h"
@@ -20,6 +21,12 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   const shell::GlobalSettings& settings() const { return settings_; }
   // Set when start-up asked to play once the program is up.
   std::optional<std::chrono::milliseconds> playAtLaunch() const { return playAtLaunch_; }
+
+  // The manual recorder's caption and auto flag, written when the program
+  // closes; none: as start-up read them.
+  void setMarkerSettings(std::function<shell::UserSettings::Recorder()> current) {
+    markerSettings_ = std::move(current);
+  }
 
   // The options dialog's global values: kept for the close query, and on at
   // once where the window uses them.
@@ -61,6 +68,7 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   shell::LoadForces forces_;
   bool startOnly_ = false;
   std::optional<std::chrono::milliseconds> playAtLaunch_;
+  std::function<shell::UserSettings::Recorder()> markerSettings_;
 };
 
 }  // namespace quillon::ui
