@@ -152,11 +152,14 @@ void TfrmRecStop::buildLargeForm() {
   speKankaku_ = new QSpinBox(interval);
   speKankaku_->setObjectName(QStringLiteral("speKankaku"));
   speKankaku_->setRange(0, 9999);
+  // The seconds under their choice, indented as belonging to it.
   auto* fixedRow = new QHBoxLayout;
-  fixedRow->addWidget(radKotei_);
+  fixedRow->addSpacing(22);
   fixedRow->addWidget(speKankaku_);
   fixedRow->addWidget(new QLabel(text("秒"), interval));
+  fixedRow->addStretch(1);
   intervalLayout->addWidget(radAuto_);
+  intervalLayout->addWidget(radKotei_);
   intervalLayout->addLayout(fixedRow);
   auto enableInterval = [this] {
     const bool fixed = radKotei_->isChecked();

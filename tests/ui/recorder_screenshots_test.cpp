@@ -53,7 +53,11 @@ TEST_F(RecorderScreenshots, ControlAndChildWindows) {
   save(marker.grab(), folder, "manual-recorder-child");
   save(marker.pointWindow()->grab(), folder, "manual-recorder-position");
   const QRect both = marker.frameGeometry().united(marker.pointWindow()->frameGeometry());
-  save(screenAround(both, 16), folder, "manual-recorder-in-place");
+  const QPixmap inPlace = screenAround(both, 16);
+  save(inPlace, folder, "manual-recorder-in-place");
+  // Three times as large, pixel for pixel, to show the red mark.
+  save(inPlace.scaled(inPlace.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation), folder,
+       "manual-recorder-in-place-3x");
   marker.hideMarker();
 }
 
