@@ -76,6 +76,7 @@ int relaunchOnTestDesktop(char** argv) {
 }
 
 struct Run {
+  double keySendRate = 0, clickSendRate = 0;
   double sendRate = 0;    // events per second, as xdotool sent them
   double recordRate = 0;  // events per second, first to last event handled
   int events = 0;
@@ -125,18 +126,21 @@ Run runOnce() {
   std::vector<std::string> keys{"xdotool", "type", "--delay", "0", std::string(kKeys, 'q')};
   std::vector<std::string> clicks{"xdotool"};
   for (int i = 0; i < kClicks; ++i) {
-    for (const char* word : {"mousemove", i % 2 ? "320" : "300", "300", "click", "1"}) clicks.push_back(word);
+    // mousedown and mouseup: "click" sleeps after each click.
+    for (const char* word : {"mousemove", i % 2 ? "320" : "300", "300", "mousedown", "1", "mouseup", "1"}) {
+      clicks.push_back(word);
+    }
   }
-  const auto sendStart = Clock::now();
-  {
-    Child typing(keys);
-    typing.exits(60s);
-  }
-  {
-    Child clicking(clicks);
-    clicking.exits(60s);
-  }
-  const double sendSeconds = std::chrono::duration<double>(Clock::now() - sendStart).count();
+  // Each tool's run is timed by itself; the events are taken afterwards, so
+  // the recorder also shows it keeps up with a backlog.
+  const auto timed = [](const std::vector<std::string>& command) {
+    const auto start = Clock::now();
+    Child tool(command);
+    tool.exits(60s);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  const double keySeconds = timed(keys);
+  const double clickSeconds = timed(clicks);
 
   const auto deadline = Clock::now() + 10s;
   while (events < expectedEvents && Clock::now() < deadline) {
@@ -165,7 +169,9 @@ Run runOnce() {
 
   Run run;
   run.events = events;
-  run.sendRate = expectedEvents / sendSeconds;
+  run.keySendRate = 2 * kKeys / keySeconds;
+  run.clickSendRate = 2 * kClicks / clickSeconds;
+  run.sendRate = expectedEvents / (keySeconds + clickSeconds);
   run.recordRate = last > first ? events * 1000.0 / static_cast<double>(last - first) : 0;
   run.exact = events == expectedEvents && lines == expectedLines();
   run.handleCpuUsPerEvent = events ? handleCpu * 1000 / events : 0;
@@ -181,15 +187,17 @@ int main(int, char** argv) {
   const int runs = quick ? 1 : 3;
   std::printf("bench_recorder: %d keys and %d clicks by xdotool (%d events), %d run(s)\n", kKeys,
               kClicks, 2 * kKeys + 2 * kClicks, runs);
-  std::printf("%-4s %14s %16s %8s %6s %18s %20s\n", "run", "sent (ev/s)", "recorded (ev/s)",
-              "events", "exact", "recorder CPU/ev", "process CPU/ev");
+  std::printf("%-4s %12s %12s %12s %16s %7s %6s %16s %16s\n", "run", "keys sent", "clicks sent",
+              "all sent", "recorded", "events", "exact", "recorder CPU", "process CPU");
+  std::printf("%-4s %12s %12s %12s %16s %7s %6s %16s %16s\n", "", "(ev/s)", "(ev/s)", "(ev/s)",
+              "(ev/s)", "", "", "(per event)", "(per event)");
   bool allExact = true;
   for (int i = 0; i < runs; ++i) {
     const Run r = runOnce();
     allExact = allExact && r.exact;
-    std::printf("%-4d %14.0f %16.0f %8d %6s %15.2f us %17.2f us\n", i + 1, r.sendRate,
-                r.recordRate, r.events, r.exact ? "yes" : "NO", r.handleCpuUsPerEvent,
-                r.processCpuUsPerEvent);
+    std::printf("%-4d %12.0f %12.0f %12.0f %16.0f %7d %6s %13.2f us %13.2f us\n", i + 1,
+                r.keySendRate, r.clickSendRate, r.sendRate, r.recordRate, r.events,
+                r.exact ? "yes" : "NO", r.handleCpuUsPerEvent, r.processCpuUsPerEvent);
   }
   return allExact ? 0 : 1;
 }

@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
   hooks.manualMouseRecorder = [&marker] { marker.showAtPointer(); };
   hooks.moveMarker = [&marker](int x, int y) { marker.showAt(x, y); };
   hooks.hideManualRecorder = [&marker] { marker.hideMarker(); };
+  hooks.stepLineAdded = [&marker] { marker.lineAdded(); };
   window.setHooks(std::move(hooks));
 
   shell::CloseQuery closeQuery({host, desktop->windows(), registry, files,

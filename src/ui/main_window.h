@@ -69,6 +69,9 @@ struct MainWindowHooks {
   // Move the manual recorder's marker to (x, y).
   std::function<void(int x, int y)> moveMarker;
   std::function<void()> hideManualRecorder;
+  // A new line went in through the line builder (the manual recorder's auto
+  // interval starts counting again).
+  std::function<void()> stepLineAdded;
   // The application title and tray icon and tip, for the notification area.
   std::function<void(const std::string& title)> applicationTitleChanged;
   std::function<void(const std::string& tip)> trayTipChanged;

@@ -72,6 +72,7 @@ bool MainWindow::addStepLine(std::string_view kindTag, const NewLineOptions& opt
       placeNewStep(document_.list(kind), activeView()->selectedRows(), std::move(line));
   refreshList(kind, {placed.index});
   if (placed.appended) activeView()->scrollToBottom();
+  if (hooks_.stepLineAdded) hooks_.stepLineAdded();
   if (beepOnInsert_) QApplication::beep();
   document_.modified = true;
   const model::KindInfo* info = model::findInsertableKind(kindTag);

@@ -260,7 +260,7 @@ void TfrmKoki::updatePointWindow() {
   zahyo_->move(x() - (zahyo_->width() - width()) / 2, y() + 24);
 }
 
-void TfrmKoki::afterLine() {
+void TfrmKoki::lineAdded() {
   if (auto_) {
     setCaption(0);
     yellow_ = true;
@@ -274,7 +274,7 @@ void TfrmKoki::addLine(std::string_view kindTag) {
   o.delay = caption_;
   o.x = p.x();
   o.y = p.y();
-  if (main_.addStepLine(kindTag, o)) afterLine();
+  if (main_.addStepLine(kindTag, o)) lineAdded();
 }
 
 void TfrmKoki::addLeftClick() {
@@ -286,7 +286,7 @@ void TfrmKoki::addLeftClick() {
   o.undoable = true;
   o.neverEdit = true;
   if (!main_.addStepLine(cp932::sj("左ｸﾘｯｸ"), o)) return;
-  afterLine();
+  lineAdded();
   if (s_.autoPush && s_.autoPush() && s_.input) {
     // The click goes to the window under the marker.
     hide();

@@ -63,6 +63,8 @@ class TfrmKoki : public QWidget {
   void addLine(std::string_view kindTag);
   // The double click (and "左ｸﾘｯｸ"): undoable, never edited, may click for real.
   void addLeftClick();
+  // After any new line: in auto-interval mode the count starts again at 0.
+  void lineAdded();
   // One tick of the auto interval timer.
   void autoTick();
 
@@ -83,7 +85,6 @@ class TfrmKoki : public QWidget {
 
  private:
   void buildMenu();
-  void afterLine();
   void tickFixedMode();
 
   MainWindow& main_;

@@ -12,6 +12,7 @@
 #include "platform/sim/sim_input_hooks.h"
 #include "platform/sim/sim_registry.h"
 #include "ui/auto_recorder.h"
+#include "ui/list_editing.h"
 #include "ui/manual_recorder.h"
 #include "ui_support.h"
 
@@ -283,6 +284,21 @@ TEST_F(ManualRecorderTest, PointConversionGivesTheSelectedLinesTheMarkersPoint) 
     EXPECT_EQ(list[static_cast<std::size_t>(i)], expected) << i;
   }
   EXPECT_EQ(list[3], lines[3]);
+}
+
+}  // namespace
+}  // namespace quillon::ui::testing
+
+namespace quillon::ui::testing {
+namespace {
+
+TEST(ReplacePoints, ShortLinesArePaddedAndOnlyTheSelectedChange) {
+  std::vector<std::string> list{sj("0001,0002,0003,左ｸﾘｯｸ,"), "0009", sj("0004,0005,0006,右ｸﾘｯｸ,")};
+  replacePoints(list, {0, 1, 7}, -3, 12345);
+  EXPECT_EQ(list[0], (sj("0001,0000,9999,左ｸﾘｯｸ,") + std::string(645, ' ')).substr(0, 645));
+  EXPECT_EQ(list[1].substr(0, 15), "0009 0000,9999 ");
+  EXPECT_EQ(list[1].size(), 645u);
+  EXPECT_EQ(list[2], sj("0004,0005,0006,右ｸﾘｯｸ,"));
 }
 
 }  // namespace
