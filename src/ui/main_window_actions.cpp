@@ -122,10 +122,18 @@ void MainWindow::createActions() {
   a->setCheckable(true);
   on(a, [this] { toggleCommentOut(); });
   on(makeAction("popMoveMarker", "選択行の座標に子機を移動(&K)"), [this] {
+    // The last selected line's point; (0, 0) with none selected.
     const std::vector<int> rows = activeView()->selectedRows();
-    if (rows.size() != 1 || !hooks_.moveMarker) return;
-    const auto step = model::readStep(document_.list(activeList())[rows.back()], activeList());
-    if (step) hooks_.moveMarker(step.step->x, step.step->y);
+    if (!hooks_.moveMarker) return;
+    int x = 0, y = 0;
+    if (!rows.empty()) {
+      const auto step = model::readStep(document_.list(activeList())[rows.back()], activeList());
+      if (step) {
+        x = step.step->x;
+        y = step.step->y;
+      }
+    }
+    hooks_.moveMarker(x, y);
   });
 }
 

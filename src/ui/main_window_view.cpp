@@ -61,7 +61,7 @@ void MainWindow::refreshCommands() {
   set("btnUndo", idle && undo_.has_value());
   set("mnuSelectAll", idle && activeModel()->rowCount() > 0);
   set("popComment", idle && any);
-  set("popMoveMarker", idle && one && static_cast<bool>(hooks_.moveMarker));
+  set("popMoveMarker", idle && static_cast<bool>(hooks_.moveMarker));
 
   for (const char* name : {"btnNew", "btnOpen", "btnSave", "mnuSaveAs", "mnuTemplate"}) {
     set(name, idle);

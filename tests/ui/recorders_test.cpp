@@ -292,6 +292,21 @@ TEST_F(ManualRecorderTest, PointConversionGivesTheSelectedLinesTheMarkersPoint) 
 namespace quillon::ui::testing {
 namespace {
 
+TEST_F(WindowTest, MoveMarkerGoesToTheLastSelectedLinesPointOrTheCorner) {
+  std::vector<QPoint> moves;
+  MainWindowHooks hooks;
+  hooks.moveMarker = [&moves](int x, int y) { moves.emplace_back(x, y); };
+  window->setHooks(hooks);
+  load({model::newStepLine(sj("左ｸﾘｯｸ"), 1, 10, 20), model::newStepLine(sj("右ｸﾘｯｸ"), 1, 30, 40),
+        model::newStepLine(sj("左ｸﾘｯｸ"), 1, 50, 60)});
+  select(ListKind::Begin, {0, 1});
+  window->action("popMoveMarker")->trigger();
+  select(ListKind::Begin, {});
+  ASSERT_TRUE(window->action("popMoveMarker")->isEnabled());
+  window->action("popMoveMarker")->trigger();
+  EXPECT_EQ(moves, (std::vector<QPoint>{{30, 40}, {0, 0}}));
+}
+
 TEST(ReplacePoints, ShortLinesArePaddedAndOnlyTheSelectedChange) {
   std::vector<std::string> list{sj("0001,0002,0003,左ｸﾘｯｸ,"), "0009", sj("0004,0005,0006,右ｸﾘｯｸ,")};
   replacePoints(list, {0, 1, 7}, -3, 12345);
