@@ -151,7 +151,34 @@ void Recorder::handle(const HookEvent& e) {
   lastY_ = e.y;
 }
 
+bool Recorder::isHotKey(int virtualKey) const {
+  const ops::HeldModifiers held = modifiers();
+  for (const KeyChord& chord : options_.ignoredKeys) {
+    if (chord.virtualKey == virtualKey && chord.shift == held.shift && chord.ctrl == held.ctrl &&
+        chord.alt == held.alt) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Recorder::onKeyDown(const HookEvent& e) {
+  if (isHotKey(e.virtualKey)) {
+    // Its modifiers, recorded on their own just before, go with it.
+    const ops::HeldModifiers held = modifiers();
+    for (bool removed = true; removed;) {
+      removed = false;
+      for (const auto& [on, name] : {std::pair{held.shift, std::string_view("{SHIFT}")},
+                                     std::pair{held.ctrl, std::string_view("{CTRL}")},
+                                     std::pair{held.alt, std::string_view("{ALT}")}}) {
+        if (on && endsWith(keys_, name)) {
+          keys_.resize(keys_.size() - name.size());
+          removed = true;
+        }
+      }
+    }
+    return;
+  }
   const std::string name = ops::recordedKeyName(e.virtualKey, modifiers());
   const bool bare = isBareModifier(name);
   // A modifier pressed on its own is taken back once it turns out to be the

@@ -15,6 +15,12 @@ namespace quillon::recording {
 
 enum class Content { All, MouseOnly, KeysOnly };
 
+// A key with the modifiers held for it, as the program's hot keys are given.
+struct KeyChord {
+  int virtualKey = 0;
+  bool shift = false, ctrl = false, alt = false;
+};
+
 struct RecorderOptions {
   Content content = Content::All;
   // "固定": every line gets `fixedSeconds`; otherwise the seconds counter.
@@ -22,6 +28,8 @@ struct RecorderOptions {
   int fixedSeconds = 0;
   // The desktop's double-click time.
   int doubleClickMs = 500;
+  // The program's own hot keys: pressing one is no typing of the macro.
+  std::vector<KeyChord> ignoredKeys;
 };
 
 // A screen rectangle whose button events are not the user's macro (the
@@ -68,6 +76,7 @@ class Recorder {
   void restartCounter(std::int64_t nowMs) { counterStart_ = nowMs; }
   void flushKeys();
   void onKeyDown(const platform::HookEvent& e);
+  bool isHotKey(int virtualKey) const;
   void onButtonDown(const platform::HookEvent& e);
   void onButtonUp(const platform::HookEvent& e);
   bool nearLastPoint(int x, int y) const;

@@ -334,6 +334,10 @@ recording::RecorderOptions TfrmRecStop::options() const {
   o.fixedInterval = radKotei_->isChecked();
   o.fixedSeconds = speKankaku_->value();
   o.doubleClickMs = QApplication::doubleClickInterval();
+  const model::MacroSettings& macro = main_.document().settings;
+  for (const model::Shortcut& key : {macro.playStopHotKey, macro.pauseHotKey}) {
+    if (!key.none()) o.ignoredKeys.push_back({key.key, key.shift, key.ctrl, key.alt});
+  }
   return o;
 }
 

@@ -221,6 +221,18 @@ TEST(RecorderOptions, FixedIntervalAndContent) {
   EXPECT_EQ(k.lines(), std::vector<std::string>{sj("0000,0000,0000,ｷｰOnly,ab")});
 }
 
+TEST(RecorderKeys, TheProgramsHotKeysAreNotRecorded) {
+  RecorderOptions options;
+  options.ignoredKeys = {{0x78, true, true, false}, {'P', false, true, false}};  // Ctrl+Shift+F9, Ctrl+P
+  Stream s(options);
+  s.type("ab");
+  s.keyDown(kCtrl).keyDown(kShift).keyDown(0x78).keyUp(0x78).keyUp(kShift).keyUp(kCtrl);
+  s.keyDown(kCtrl).tap('P').keyUp(kCtrl);
+  s.keyDown(kShift).tap('P').keyUp(kShift);  // not a hot key: Shift+P
+  s.keyDown(0x78);                           // F9 alone is not one either
+  EXPECT_EQ(s.lines(), std::vector<std::string>{sj("0000,0000,0000,ｷｰOnly,ab+p{F9}")});
+}
+
 TEST(RecorderCounter, CountsWholeSecondsAfterTheFirst1200Ms) {
   Recorder r;
   r.begin({}, 0);
