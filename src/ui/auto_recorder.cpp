@@ -273,9 +273,10 @@ void TfrmRecStop::open() {
     startRecording();
     return;
   }
+  // The main window goes first, so that the options form keeps the focus.
+  main_.hide();
   showLargeForm();
   nextHint();
-  main_.hide();
 }
 
 void TfrmRecStop::showLargeForm() {
@@ -290,6 +291,11 @@ void TfrmRecStop::showLargeForm() {
   setWindowClass(this, kRecordWindowClass);
   raise();
   activateWindow();
+  // Once mapped, ask again: the window manager takes no focus request before.
+  QTimer::singleShot(100, this, [this] {
+    if (isVisible() && !recording_) activateWindow();
+  });
+  btnKaisi_->setFocus();
 }
 
 void TfrmRecStop::showSmallForm() {

@@ -151,17 +151,18 @@ void MainWindow::createInsertMenu() {
 
 void MainWindow::createRecordMenu() {
   recordMenu_ = new QMenu(text("記録(&R)..."), this);
+  recordMenu_->setObjectName(QStringLiteral("popRec"));
   QAction* a = recordMenu_->addAction(text("自動/ﾏｳｽ・ｷｰﾎﾞｰﾄﾞ..."));
-  a->setObjectName(QStringLiteral("mnuAutoRec"));
-  actions_["mnuAutoRec"] = a;
+  a->setObjectName(QStringLiteral("popAuto"));
+  actions_["popAuto"] = a;
   connect(a, &QAction::triggered, this, [this] { hooks_.autoRecorder(); });
   a = recordMenu_->addAction(text("手動/ﾏｳｽ..."));
-  a->setObjectName(QStringLiteral("mnuManualMouse"));
-  actions_["mnuManualMouse"] = a;
+  a->setObjectName(QStringLiteral("popKoki"));
+  actions_["popKoki"] = a;
   connect(a, &QAction::triggered, this, [this] { hooks_.manualMouseRecorder(); });
   a = recordMenu_->addAction(text("手動/ｷｰﾎﾞｰﾄﾞ..."));
-  a->setObjectName(QStringLiteral("mnuManualKeys"));
-  actions_["mnuManualKeys"] = a;
+  a->setObjectName(QStringLiteral("popManuKey"));
+  actions_["popManuKey"] = a;
   connect(a, &QAction::triggered, this, [this] { insertStep(cp932::sj("ｷｰOnly")); });
 }
 

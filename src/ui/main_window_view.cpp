@@ -72,9 +72,9 @@ void MainWindow::refreshCommands() {
   set("btnCPU", idle && static_cast<bool>(hooks_.cpuMonitor));
   set("btnTray", static_cast<bool>(hooks_.toTray));
   set("btnRec", idle);
-  set("mnuAutoRec", idle && static_cast<bool>(hooks_.autoRecorder));
-  set("mnuManualMouse", idle && static_cast<bool>(hooks_.manualMouseRecorder));
-  set("mnuManualKeys", idle);
+  set("popAuto", idle && static_cast<bool>(hooks_.autoRecorder));
+  set("popKoki", idle && static_cast<bool>(hooks_.manualMouseRecorder));
+  set("popManuKey", idle);
   set("btnTokusyu", idle);
   for (const auto& [tag, a] : insertActions_) {
     a->setEnabled(idle && !neverOffered(tag) && (repeatTab || !repeatTabOnly(tag)));
