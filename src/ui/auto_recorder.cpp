@@ -1,7 +1,6 @@
 #include "ui/auto_recorder.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>

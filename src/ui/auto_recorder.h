@@ -11,7 +11,6 @@
 #include "recording/recorder.h"
 #include "shell/registry_settings.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QPushButton;

@@ -139,8 +139,11 @@ bool X11InputHooks::start(std::function<void()> wake) {
     return false;
   };
   int major = 0, minor = 0;
+  // Asked on both: the extension's record of each connection is made here,
+  // not in the thread.
   if (!session->control || !session->data ||
-      !XRecordQueryVersion(session->control, &major, &minor)) {
+      !XRecordQueryVersion(session->control, &major, &minor) ||
+      !XRecordQueryVersion(session->data, &major, &minor)) {
     return fail();
   }
   session->virtualKeys = readVirtualKeys(session->control);
