@@ -26,8 +26,8 @@
 #include "platform/cp932.h"
 #include "recording/recorder.h"
 // Last: these bring in Xlib, whose macros clash with names of the core.
-#include "support/e2e_support.h"
 #include "platform/x11/x11_input_hooks.h"
+#include "support/e2e_support.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ struct Run {
 std::vector<std::string> expectedLines() {
   std::vector<std::string> lines;
   const std::string keyHead = cp932::sj("0000,0000,0000,ｷｰOnly,");
-  for (int left = kKeys; left > 0; left -= 190) lines.push_back(keyHead + std::string(std::min(left, 190), 'q'));
+  for (int left = kKeys; left > 0; left -= 190)
+    lines.push_back(keyHead + std::string(std::min(left, 190), 'q'));
   for (int i = 0; i < kClicks; ++i) {
     char head[32];
     std::snprintf(head, sizeof head, "0000,%.4d,0300,", 300 + (i % 2) * 20);
@@ -127,7 +128,8 @@ Run runOnce() {
   std::vector<std::string> clicks{"xdotool"};
   for (int i = 0; i < kClicks; ++i) {
     // mousedown and mouseup: "click" sleeps after each click.
-    for (const char* word : {"mousemove", i % 2 ? "320" : "300", "300", "mousedown", "1", "mouseup", "1"}) {
+    for (const char* word :
+         {"mousemove", i % 2 ? "320" : "300", "300", "mousedown", "1", "mouseup", "1"}) {
       clicks.push_back(word);
     }
   }

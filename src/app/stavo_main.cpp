@@ -120,12 +120,13 @@ int main(int argc, char** argv) {
     return editor.run();
   };
   // The recorders.
-  ui::TfrmKoki marker(window, {&desktop->input(),
-                               [&host] { return host.settings().user.form.autoPush; },
-                               [&window] { return window.isMinimized(); }, [&window] {
-                                 window.showNormal();
-                                 window.raise();
-                               }});
+  ui::TfrmKoki marker(window,
+                      {&desktop->input(), [&host] { return host.settings().user.form.autoPush; },
+                       [&window] { return window.isMinimized(); },
+                       [&window] {
+                         window.showNormal();
+                         window.raise();
+                       }});
   marker.restore(host.settings().user.recorder.caption, host.settings().user.recorder.autoInterval);
   host.setMarkerSettings([&marker] {
     shell::UserSettings::Recorder r;

@@ -180,44 +180,118 @@ std::string recordedKeyName(int v, HeldModifiers held) {
       "{SPACE}", "{PGUP}", "{PGDN}", "{END}", "{HOME}", "{LEFT}", "{UP}", "{RIGHT}", "{DOWN}"};
   std::string name;
   switch (v) {
-    case 0x08: name = "{BS}"; break;
-    case 0x09: name = "{TAB}"; break;
-    case 0x0C: name = "{CLEAR}"; break;
-    case 0x0D: name = "{ENTER}"; break;
-    case 0x13: name = "{PAUSE}"; break;
-    case 0x1B: name = "{ESC}"; break;
-    case 0x1C: name = "{HENKAN}"; break;
-    case 0x1D: name = "{MUHENKAN}"; break;
-    case 0x29: name = "{SELECT}"; break;
-    case 0x2B: name = "{EXECUTE}"; break;
-    case 0x2C: name = "{PRINTSCREEN}"; break;
-    case 0x2D: name = "{INSERT}"; break;
-    case 0x2E: name = "{DEL}"; break;
-    case 0x2F: name = "{HELP}"; break;
+    case 0x08:
+      name = "{BS}";
+      break;
+    case 0x09:
+      name = "{TAB}";
+      break;
+    case 0x0C:
+      name = "{CLEAR}";
+      break;
+    case 0x0D:
+      name = "{ENTER}";
+      break;
+    case 0x13:
+      name = "{PAUSE}";
+      break;
+    case 0x1B:
+      name = "{ESC}";
+      break;
+    case 0x1C:
+      name = "{HENKAN}";
+      break;
+    case 0x1D:
+      name = "{MUHENKAN}";
+      break;
+    case 0x29:
+      name = "{SELECT}";
+      break;
+    case 0x2B:
+      name = "{EXECUTE}";
+      break;
+    case 0x2C:
+      name = "{PRINTSCREEN}";
+      break;
+    case 0x2D:
+      name = "{INSERT}";
+      break;
+    case 0x2E:
+      name = "{DEL}";
+      break;
+    case 0x2F:
+      name = "{HELP}";
+      break;
     case 0x5B:
-    case 0x5C: name = "{WIN}"; break;
-    case 0x5D: name = "{MENU}"; break;
-    case 0x6A: name = "*"; break;
-    case 0x6B: name = "{+}"; break;
-    case 0x6C: name = "|"; break;
-    case 0x6D: name = "-"; break;
-    case 0x6E: name = "."; break;
-    case 0x6F: name = "/"; break;
-    case 0x90: name = "{NUMLOCK}"; break;
-    case 0x91: name = "{SCROLLOCK}"; break;
-    case 0xBA: name = ":"; break;
-    case 0xBB: name = ";"; break;
-    case 0xBC: name = "{,}"; break;
-    case 0xBD: name = "-"; break;
-    case 0xBE: name = "."; break;
-    case 0xBF: name = "/"; break;
-    case 0xC0: name = "@"; break;
-    case 0xDB: name = "["; break;
-    case 0xDC: name = "\\"; break;
-    case 0xDD: name = "]"; break;
-    case 0xDE: name = "{^}"; break;
-    case 0xE2: name = held.shift ? "_" : "\\"; break;
-    case 0xF2: name = "{HIRA}"; break;
+    case 0x5C:
+      name = "{WIN}";
+      break;
+    case 0x5D:
+      name = "{MENU}";
+      break;
+    case 0x6A:
+      name = "*";
+      break;
+    case 0x6B:
+      name = "{+}";
+      break;
+    case 0x6C:
+      name = "|";
+      break;
+    case 0x6D:
+      name = "-";
+      break;
+    case 0x6E:
+      name = ".";
+      break;
+    case 0x6F:
+      name = "/";
+      break;
+    case 0x90:
+      name = "{NUMLOCK}";
+      break;
+    case 0x91:
+      name = "{SCROLLOCK}";
+      break;
+    case 0xBA:
+      name = ":";
+      break;
+    case 0xBB:
+      name = ";";
+      break;
+    case 0xBC:
+      name = "{,}";
+      break;
+    case 0xBD:
+      name = "-";
+      break;
+    case 0xBE:
+      name = ".";
+      break;
+    case 0xBF:
+      name = "/";
+      break;
+    case 0xC0:
+      name = "@";
+      break;
+    case 0xDB:
+      name = "[";
+      break;
+    case 0xDC:
+      name = "\\";
+      break;
+    case 0xDD:
+      name = "]";
+      break;
+    case 0xDE:
+      name = "{^}";
+      break;
+    case 0xE2:
+      name = held.shift ? "_" : "\\";
+      break;
+    case 0xF2:
+      name = "{HIRA}";
+      break;
     default:
       if (v >= 0x20 && v <= 0x28) {
         name = kNavigation[static_cast<std::size_t>(v - 0x20)];

@@ -45,10 +45,13 @@ const Kinds& kinds() {
   return k;
 }
 
-int clampColumn(int value) { return std::clamp(value, 0, 9999); }
+int clampColumn(int value) {
+  return std::clamp(value, 0, 9999);
+}
 
 bool endsWith(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 bool isBareModifier(const std::string& name) {
@@ -276,8 +279,8 @@ void Recorder::onButtonUp(const HookEvent& e) {
     case MouseButton::Left:
       twice = &k.doubleClick;
       drop = mods.shift ? &k.shiftDrop : mods.ctrl ? &k.ctrlDrop : &k.drop;
-      collapses = {{&k.drag, &k.leftClick}, {&k.shiftDrag, &k.shiftClick},
-                   {&k.ctrlDrag, &k.ctrlClick}};
+      collapses = {
+          {&k.drag, &k.leftClick}, {&k.shiftDrag, &k.shiftClick}, {&k.ctrlDrag, &k.ctrlClick}};
       break;
     case MouseButton::Right:
       twice = &k.rightDouble;

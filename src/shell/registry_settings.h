@@ -31,11 +31,11 @@ std::optional<platform::RegistryError> writeItemEditorPlace(platform::Registry& 
 
 // The auto recorder's control window (section frmRStop).
 struct RecordWindowSettings {
-  int interval = 0;  // speKankaku, seconds
-  bool autoInterval = true;   // radAuto; radKotei is its opposite
-  int content = 0;            // 0 radAll, 1 radMouse, 2 radKey
-  int nextHint = 0;           // PointStrNo
-  bool noShow = false;        // chkNoShow
+  int interval = 0;          // speKankaku, seconds
+  bool autoInterval = true;  // radAuto; radKotei is its opposite
+  int content = 0;           // 0 radAll, 1 radMouse, 2 radKey
+  int nextHint = 0;          // PointStrNo
+  bool noShow = false;       // chkNoShow
   std::optional<int> left, top;
 };
 RecordWindowSettings readRecordWindowSettings(platform::Registry& registry);

@@ -131,7 +131,9 @@ TfrmRecStop::TfrmRecStop(MainWindow& main, Services services)
   setWindowClass(this, kRecordWindowClass);
 }
 
-TfrmRecStop::~TfrmRecStop() { s_.hooks.stop(); }
+TfrmRecStop::~TfrmRecStop() {
+  s_.hooks.stop();
+}
 
 void TfrmRecStop::buildLargeForm() {
   large_ = new QWidget(this);
@@ -213,9 +215,10 @@ void TfrmRecStop::buildLargeForm() {
   chkNoShow_->setObjectName(QStringLiteral("chkNoShow"));
   connect(chkNoShow_, &QCheckBox::clicked, this, [this](bool on) {
     if (on) {
-      askOrTell(this, QMessageBox::Information,
-                text("このｳｨﾝﾄﾞｳを再び表示するにはShiftｷｰを\r\n押しながら呼び出す必要があります。\r\n"),
-                QMessageBox::Ok);
+      askOrTell(
+          this, QMessageBox::Information,
+          text("このｳｨﾝﾄﾞｳを再び表示するにはShiftｷｰを\r\n押しながら呼び出す必要があります。\r\n"),
+          QMessageBox::Ok);
     }
   });
   layout->addWidget(chkNoShow_);
@@ -319,8 +322,10 @@ void TfrmRecStop::showSmallForm() {
 void TfrmRecStop::keepInsideWorkArea() {
   const QRect area = workArea(this);
   const QSize size = frameGeometry().size().isValid() ? frameGeometry().size() : kSmallClient;
-  const int x = std::clamp(pos().x(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
-  const int y = std::clamp(pos().y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+  const int x =
+      std::clamp(pos().x(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+  const int y =
+      std::clamp(pos().y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
   if (QPoint(x, y) != pos()) move(x, y);
 }
 
@@ -348,7 +353,8 @@ recording::RecorderOptions TfrmRecStop::options() const {
 
 bool TfrmRecStop::startHooks() {
   const bool started = s_.hooks.start([this] {
-    QMetaObject::invokeMethod(this, [this] { takeEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { takeEvents(); }, Qt::QueuedConnection);
   });
   if (!started) {
     askOrTell(this, QMessageBox::Warning,

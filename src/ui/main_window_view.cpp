@@ -15,10 +15,10 @@
 #include "platform/cp932.h"
 #include "player/player.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 #include "ui/step_list_model.h"
 #include "ui/step_list_view.h"
 #include "ui/toolbar_icons.h"
-#include "ui/qt_text.h"
 
 namespace quillon::ui {
 namespace {

@@ -31,26 +31,16 @@ struct MouseItem {
   int submenu;      // 0: top level; 1 drag & drop; 2 Shift; 3 Ctrl; 4 middle
 };
 constexpr std::array<MouseItem, 21> kMouseItems{{
-    {"mnuLeftClick", "左ｸﾘｯｸ(&L)", "左ｸﾘｯｸ", 0},
-    {"mnuRightClick", "右ｸﾘｯｸ(&R)", "右ｸﾘｯｸ", 0},
-    {"mnuDoubleClick", "Ｗｸﾘｯｸ(&W)", "Ｗｸﾘｯｸ", 0},
-    {"mnuRWClick", "右Ｗｸﾘｯｸ(&I)", "RWｸﾘｯｸ", 0},
-    {"mnuNon", "ﾉﾝｸﾘｯｸ(&N)", "ﾉﾝｸﾘｯｸ", 0},
-    {"mnuDrug", "ﾄﾞﾗｯｸﾞ(&G)", "ﾄﾞﾗｯｸﾞ", 1},
-    {"mnuDrop", "ﾄﾞﾛｯﾌﾟ(&P)", "ﾄﾞﾛｯﾌﾟ", 1},
-    {"mnuRDrag", "右Drag(&D)", "右Drag", 1},
-    {"mnuRDrop", "右Drop(&J)", "右Drop", 1},
-    {"mnuS", "S+ｸﾘｯｸ(&I)", "S+ｸﾘｯｸ", 2},
-    {"mnuI", "S+Drag(&J)", "S+Drag", 2},
-    {"mnuJ", "S+Drop(&Q)", "S+Drop", 2},
-    {"mnuU", "S+ﾉﾝｸﾘ(&U)", "S+ﾉﾝｸﾘ", 2},
-    {"mnuC", "C+ｸﾘｯｸ(&I)", "C+ｸﾘｯｸ", 3},
-    {"mnuK", "C+Drag(&J)", "C+Drag", 3},
-    {"mnuL", "C+Drop(&Q)", "C+Drop", 3},
-    {"mnuU2", "C+ﾉﾝｸﾘ(&U)", "C+ﾉﾝｸﾘ", 3},
-    {"mnuMidClick", "中ｸﾘｯｸ(&C)", "中ｸﾘｯｸ", 4},
-    {"mnuMWClick", "中Ｗｸﾘｯｸ(&W)", "MWｸﾘｯｸ", 4},
-    {"mnuMDrag", "中Drag(&G)", "中Drag", 4},
+    {"mnuLeftClick", "左ｸﾘｯｸ(&L)", "左ｸﾘｯｸ", 0},   {"mnuRightClick", "右ｸﾘｯｸ(&R)", "右ｸﾘｯｸ", 0},
+    {"mnuDoubleClick", "Ｗｸﾘｯｸ(&W)", "Ｗｸﾘｯｸ", 0}, {"mnuRWClick", "右Ｗｸﾘｯｸ(&I)", "RWｸﾘｯｸ", 0},
+    {"mnuNon", "ﾉﾝｸﾘｯｸ(&N)", "ﾉﾝｸﾘｯｸ", 0},         {"mnuDrug", "ﾄﾞﾗｯｸﾞ(&G)", "ﾄﾞﾗｯｸﾞ", 1},
+    {"mnuDrop", "ﾄﾞﾛｯﾌﾟ(&P)", "ﾄﾞﾛｯﾌﾟ", 1},        {"mnuRDrag", "右Drag(&D)", "右Drag", 1},
+    {"mnuRDrop", "右Drop(&J)", "右Drop", 1},       {"mnuS", "S+ｸﾘｯｸ(&I)", "S+ｸﾘｯｸ", 2},
+    {"mnuI", "S+Drag(&J)", "S+Drag", 2},           {"mnuJ", "S+Drop(&Q)", "S+Drop", 2},
+    {"mnuU", "S+ﾉﾝｸﾘ(&U)", "S+ﾉﾝｸﾘ", 2},           {"mnuC", "C+ｸﾘｯｸ(&I)", "C+ｸﾘｯｸ", 3},
+    {"mnuK", "C+Drag(&J)", "C+Drag", 3},           {"mnuL", "C+Drop(&Q)", "C+Drop", 3},
+    {"mnuU2", "C+ﾉﾝｸﾘ(&U)", "C+ﾉﾝｸﾘ", 3},          {"mnuMidClick", "中ｸﾘｯｸ(&C)", "中ｸﾘｯｸ", 4},
+    {"mnuMWClick", "中Ｗｸﾘｯｸ(&W)", "MWｸﾘｯｸ", 4},   {"mnuMDrag", "中Drag(&G)", "中Drag", 4},
     {"mnuMDrop", "中Drop(&P)", "中Drop", 4},
 }};
 
@@ -116,7 +106,9 @@ TfrmKoki::TfrmKoki(MainWindow& main, Services services)
   setWindowClass(this, kMarkerWindowClass);
 }
 
-TfrmKoki::~TfrmKoki() { delete zahyo_; }
+TfrmKoki::~TfrmKoki() {
+  delete zahyo_;
+}
 
 void TfrmKoki::buildMenu() {
   popKoki_ = new QMenu(this);

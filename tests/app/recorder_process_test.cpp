@@ -66,7 +66,7 @@ TEST_F(RecorderProcessTest, RecordMenuRecordsIntoTheOpenMacro) {
   ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
   const auto options = shown("TfrmRecStop");
   ASSERT_TRUE(options);
-  EXPECT_FALSE(shown("TfrmStav", false));  // hidden while recording
+  EXPECT_FALSE(shown("TfrmStav", false));   // hidden while recording
   ASSERT_TRUE(xdotool({"key", "Return"}));  // 記録開始, the default button
   std::optional<platform::WindowInfo> small;
   ASSERT_TRUE(eventually([&] {
@@ -76,8 +76,8 @@ TEST_F(RecorderProcessTest, RecordMenuRecordsIntoTheOpenMacro) {
 
   ASSERT_TRUE(xdotool({"mousemove", "200", "200", "click", "1"}));
   ASSERT_TRUE(xdotool({"type", "--delay", "30", "abc"}));
-  ASSERT_TRUE(xdotool({"mousemove", std::to_string(small->left + 17), std::to_string(small->top + 19),
-                       "click", "1"}));
+  ASSERT_TRUE(xdotool({"mousemove", std::to_string(small->left + 17),
+                       std::to_string(small->top + 19), "click", "1"}));
   const auto back = shown("TfrmStav");
   ASSERT_TRUE(back);
   EXPECT_FALSE(shown("TfrmRecStop", false));

@@ -20,13 +20,21 @@ class Stream {
  public:
   explicit Stream(RecorderOptions options = {}) { recorder.begin(options, now); }
 
-  Stream& down(MouseButton b, int x, int y, int gap = 100) { return add({Type::ButtonDown, b, 0, 0, x, y}, gap); }
-  Stream& up(MouseButton b, int x, int y, int gap = 100) { return add({Type::ButtonUp, b, 0, 0, x, y}, gap); }
-  Stream& click(MouseButton b, int x, int y, int gap = 100) { return down(b, x, y, gap).up(b, x, y, 50); }
+  Stream& down(MouseButton b, int x, int y, int gap = 100) {
+    return add({Type::ButtonDown, b, 0, 0, x, y}, gap);
+  }
+  Stream& up(MouseButton b, int x, int y, int gap = 100) {
+    return add({Type::ButtonUp, b, 0, 0, x, y}, gap);
+  }
+  Stream& click(MouseButton b, int x, int y, int gap = 100) {
+    return down(b, x, y, gap).up(b, x, y, 50);
+  }
   Stream& wheel(int delta, int x, int y, int gap = 100) {
     return add({Type::Wheel, MouseButton::Left, delta, 0, x, y}, gap);
   }
-  Stream& keyDown(int vk, int gap = 100) { return add({Type::KeyDown, MouseButton::Left, 0, vk}, gap); }
+  Stream& keyDown(int vk, int gap = 100) {
+    return add({Type::KeyDown, MouseButton::Left, 0, vk}, gap);
+  }
   Stream& keyUp(int vk, int gap = 20) { return add({Type::KeyUp, MouseButton::Left, 0, vk}, gap); }
   Stream& tap(int vk, int gap = 100) { return keyDown(vk, gap).keyUp(vk); }
   Stream& type(std::string_view letters) {
@@ -47,7 +55,9 @@ class Stream {
   }
 };
 
-std::string sj(std::string_view utf8) { return cp932::sj(utf8); }
+std::string sj(std::string_view utf8) {
+  return cp932::sj(utf8);
+}
 constexpr auto L = MouseButton::Left;
 constexpr auto R = MouseButton::Right;
 constexpr auto M = MouseButton::Middle;
@@ -112,13 +122,13 @@ TEST(RecorderMouse, ShiftAndCtrlMakeTheirKindsAtPressAndRelease) {
   s.keyDown(kShift).click(L, 10, 10).keyUp(kShift);
   s.keyDown(kCtrl, 1000).down(L, 10, 10).up(L, 90, 10).keyUp(kCtrl);
   s.down(L, 200, 200, 1000).keyDown(kShift).up(L, 300, 300).keyUp(kShift);
-  EXPECT_EQ(s.lines(), (std::vector<std::string>{
-                           sj("0000,0000,0000,ｷｰOnly,{SHIFT}"), sj("0000,0010,0010,S+ｸﾘｯｸ,"),
-                           sj("0000,0000,0000,ｷｰOnly,{CTRL}"), "0000,0010,0010,C+Drag,",
-                           "0000,0090,0010,C+Drop,", sj("0000,0200,0200,ﾄﾞﾗｯｸﾞ,"),
-                           "0000,0300,0300,S+Drop,",
-                           // A release writes no pending keys: the Shift comes after the drop.
-                           sj("0000,0000,0000,ｷｰOnly,{SHIFT}")}));
+  EXPECT_EQ(s.lines(),
+            (std::vector<std::string>{
+                sj("0000,0000,0000,ｷｰOnly,{SHIFT}"), sj("0000,0010,0010,S+ｸﾘｯｸ,"),
+                sj("0000,0000,0000,ｷｰOnly,{CTRL}"), "0000,0010,0010,C+Drag,",
+                "0000,0090,0010,C+Drop,", sj("0000,0200,0200,ﾄﾞﾗｯｸﾞ,"), "0000,0300,0300,S+Drop,",
+                // A release writes no pending keys: the Shift comes after the drop.
+                sj("0000,0000,0000,ｷｰOnly,{SHIFT}")}));
 }
 
 TEST(RecorderKeys, ModifiersPrefixTheKeyAndTakeBackTheirOwnName) {
@@ -131,7 +141,8 @@ TEST(RecorderKeys, ModifiersPrefixTheKeyAndTakeBackTheirOwnName) {
       {"Shift+A", {kShift, 'A'}, "+a"},
       {"Ctrl, Shift, A: Shift wins, only {SHIFT} is taken back", {kCtrl, kShift, 'A'}, "{CTRL}+a"},
       {"Shift, Ctrl, A: {CTRL} is last, a + name does not take it back",
-       {kShift, kCtrl, 'A'}, "{SHIFT}{CTRL}+a"},
+       {kShift, kCtrl, 'A'},
+       "{SHIFT}{CTRL}+a"},
       {"Alt+F4", {kAlt, 0x73}, "%{F4}"},
       {"Ctrl+Enter", {kCtrl, kEnter}, "^{ENTER}"},
       {"Shift+ro key types an underscore", {kShift, 0xE2}, "+_"},
@@ -155,7 +166,8 @@ TEST(RecorderKeys, NamesPlayBackThroughTheKeyTable) {
   // Every braced name written must be one the sender knows, or it would be skipped.
   for (int vk = 1; vk < 0xFF; ++vk) {
     const std::string name = ops::recordedKeyName(vk, {});
-    if (name.size() < 3 || name.front() != '{' || name == "{,}" || name == "{+}" || name == "{^}") continue;
+    if (name.size() < 3 || name.front() != '{' || name == "{,}" || name == "{+}" || name == "{^}")
+      continue;
     const std::string inner = name.substr(1, name.size() - 2);
     if (inner == "RSHIFT" || inner == "RCTRL" || inner == "IMEON" || inner == "IMEOFF") continue;
     if (inner.starts_with("F") && std::stoi(inner.substr(1)) > 16) continue;  // no key past F16
@@ -223,7 +235,8 @@ TEST(RecorderOptions, FixedIntervalAndContent) {
 
 TEST(RecorderKeys, TheProgramsHotKeysAreNotRecorded) {
   RecorderOptions options;
-  options.ignoredKeys = {{0x78, true, true, false}, {'P', false, true, false}};  // Ctrl+Shift+F9, Ctrl+P
+  options.ignoredKeys = {{0x78, true, true, false},
+                         {'P', false, true, false}};  // Ctrl+Shift+F9, Ctrl+P
   Stream s(options);
   s.type("ab");
   s.keyDown(kCtrl).keyDown(kShift).keyDown(0x78).keyUp(0x78).keyUp(kShift).keyUp(kCtrl);
@@ -236,8 +249,8 @@ TEST(RecorderKeys, TheProgramsHotKeysAreNotRecorded) {
 TEST(RecorderCounter, CountsWholeSecondsAfterTheFirst1200Ms) {
   Recorder r;
   r.begin({}, 0);
-  const std::vector<std::pair<std::int64_t, int>> table{
-      {0, 0}, {1199, 0}, {1200, 1}, {2199, 1}, {2200, 2}, {10'200, 10}};
+  const std::vector<std::pair<std::int64_t, int>> table{{0, 0},    {1199, 0}, {1200, 1},
+                                                        {2199, 1}, {2200, 2}, {10'200, 10}};
   for (const auto& [at, value] : table) EXPECT_EQ(r.counterAt(at), value) << at;
   r.stop();
   EXPECT_EQ(r.counterAt(5000), 0);  // stopped

@@ -213,7 +213,8 @@ TEST_F(ManualRecorderTest, DoubleClickLineAtTheMarkerWithItsCaptionAsDelay) {
   // One selected: right after it.
   select(ListKind::Begin, {0});
   marker->addLine(sj("右ｸﾘｯｸ"));
-  EXPECT_TRUE(window->document().list(ListKind::Begin)[1].starts_with(sj("0001,0005,0123,右ｸﾘｯｸ,")));
+  EXPECT_TRUE(
+      window->document().list(ListKind::Begin)[1].starts_with(sj("0001,0005,0123,右ｸﾘｯｸ,")));
   EXPECT_TRUE(edits.empty());  // mouse kinds never open the editor
 }
 
@@ -266,10 +267,9 @@ TEST_F(ManualRecorderTest, CaptionCountsInAutoModeAndTheWheelStaysWithin0To99) {
 }
 
 TEST_F(ManualRecorderTest, PointConversionGivesTheSelectedLinesTheMarkersPoint) {
-  std::vector<std::string> lines{model::newStepLine(sj("左ｸﾘｯｸ"), 3, 10, 20),
-                                 model::newStepLine(sj("ﾄﾞﾗｯｸﾞ"), 4, 30, 40),
-                                 model::newStepLine(sj("ｷｰOnly"), 5, 0, 0),
-                                 model::newStepLine(sj("右ｸﾘｯｸ"), 6, 50, 60)};
+  std::vector<std::string> lines{
+      model::newStepLine(sj("左ｸﾘｯｸ"), 3, 10, 20), model::newStepLine(sj("ﾄﾞﾗｯｸﾞ"), 4, 30, 40),
+      model::newStepLine(sj("ｷｰOnly"), 5, 0, 0), model::newStepLine(sj("右ｸﾘｯｸ"), 6, 50, 60)};
   lines[2].replace(22, 3, "abc");
   load(lines);
   select(ListKind::Begin, {0, 1, 2});

@@ -13,8 +13,8 @@
 #include <fstream>
 
 #include "platform/input_hooks.h"
-#include "platform/x11/x11_input_hooks.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/x11/x11_input_hooks.h"
 #include "ui/auto_recorder.h"
 #include "ui/manual_recorder.h"
 #include "ui_support.h"
@@ -42,7 +42,9 @@ bool xdotool(const QStringList& arguments, QByteArray* output = nullptr) {
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QString n(int v) { return QString::number(v); }
+QString n(int v) {
+  return QString::number(v);
+}
 
 // A zenity entry, its window found by title, and what it prints when it ends.
 class Entry {
@@ -100,7 +102,8 @@ class Entry {
 class RecordingDesktopTest : public WindowTest {
  protected:
   void SetUp() override {
-    if (!onTestDesktop()) GTEST_SKIP() << "needs the test desktop: run under tests/e2e/with-desktop";
+    if (!onTestDesktop())
+      GTEST_SKIP() << "needs the test desktop: run under tests/e2e/with-desktop";
     if (!platform::X11InputHooks::available()) GTEST_SKIP() << "the server has no RECORD";
     WindowTest::SetUp();
   }
@@ -142,7 +145,8 @@ TEST_F(RecordingDesktopTest, RecordsTheMouseAndTypingAndStavoPlaysItBackTheSame)
   QString entryX = n(e.center().x()), entryY = n(e.top() + e.height() / 2);
   ASSERT_TRUE(xdotool({"mousemove", n(p1.x()), n(p1.y()), "click", "1"}));
   QTest::qWait(600);  // beyond the double-click time
-  ASSERT_TRUE(xdotool({"mousemove", n(p2.x()), n(p2.y()), "click", "--repeat", "2", "--delay", "80", "1"}));
+  ASSERT_TRUE(
+      xdotool({"mousemove", n(p2.x()), n(p2.y()), "click", "--repeat", "2", "--delay", "80", "1"}));
   QTest::qWait(600);
   ASSERT_TRUE(xdotool({"mousemove", n(p3.x()), n(p3.y()), "click", "3"}));
   QTest::qWait(600);
@@ -202,7 +206,8 @@ TEST_F(RecordingDesktopTest, RecordsTheMouseAndTypingAndStavoPlaysItBackTheSame)
   ASSERT_EQ(fresh.geometry(), e);
   QProcess stavo;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* sub : {"home", "data", "config"}) QDir(home.path()).mkpath(QString::fromLatin1(sub));
+  for (const char* sub : {"home", "data", "config"})
+    QDir(home.path()).mkpath(QString::fromLatin1(sub));
   env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
   env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -253,9 +258,11 @@ TEST_F(RecordingDesktopTest, ChildWindowDraggedAndDoubleClickedGivesALeftClickTh
   ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
   QElapsedTimer clock;
   clock.start();
-  while (window->document().list(ListKind::Begin).empty() && clock.elapsed() < 3000) QTest::qWait(20);
+  while (window->document().list(ListKind::Begin).empty() && clock.elapsed() < 3000)
+    QTest::qWait(20);
   ASSERT_EQ(window->document().list(ListKind::Begin).size(), 1u);
-  EXPECT_TRUE(window->document().list(ListKind::Begin)[0].starts_with(sj("0001,0612,0407,左ｸﾘｯｸ,")));
+  EXPECT_TRUE(
+      window->document().list(ListKind::Begin)[0].starts_with(sj("0001,0612,0407,左ｸﾘｯｸ,")));
   marker.updatePointWindow();
   EXPECT_EQ(marker.pointWindow()->text(), QStringLiteral("612,407"));
 
@@ -266,7 +273,8 @@ TEST_F(RecordingDesktopTest, ChildWindowDraggedAndDoubleClickedGivesALeftClickTh
   EXPECT_LT(marker.pos().x(), 0);
   marker.addLeftClick();
   ASSERT_EQ(window->document().list(ListKind::Begin).size(), 2u);
-  EXPECT_TRUE(window->document().list(ListKind::Begin)[1].starts_with(sj("0001,0000,0407,左ｸﾘｯｸ,")));
+  EXPECT_TRUE(
+      window->document().list(ListKind::Begin)[1].starts_with(sj("0001,0000,0407,左ｸﾘｯｸ,")));
   marker.hideMarker();
 }
 

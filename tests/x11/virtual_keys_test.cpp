@@ -90,9 +90,9 @@ TEST(VirtualKeys, EveryKeyTheKeyStringsAndTheRecorderNameHasAKeysym) {
 TEST(VirtualKeys, PressedKeysGoBackToTheVirtualKeyThatTypesThem) {
   // Every key the recorder can meet, there and back, except the codes that
   // share a keysym with another (the hook's left/right codes win).
-  std::vector<int> codes{0x08, 0x09, 0x0D, 0x13, 0x14, 0x1B, 0x1C, 0x1D, 0x2C, 0x2D, 0x2E,
-                         0x5B, 0x5C, 0x5D, 0x90, 0x91, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5,
-                         0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE, 0xF2};
+  std::vector<int> codes{0x08, 0x09, 0x0D, 0x13, 0x14, 0x1B, 0x1C, 0x1D, 0x2C, 0x2D, 0x2E, 0x5B,
+                         0x5C, 0x5D, 0x90, 0x91, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xBA, 0xBB,
+                         0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE, 0xF2};
   for (int vk = 0x20; vk <= 0x28; ++vk) codes.push_back(vk);
   for (int vk = 0x30; vk <= 0x39; ++vk) codes.push_back(vk);
   for (int vk = 0x41; vk <= 0x5A; ++vk) codes.push_back(vk);
@@ -106,9 +106,16 @@ TEST(VirtualKeys, PressedKeysGoBackToTheVirtualKeyThatTypesThem) {
   const struct {
     KeySym keysym;
     std::optional<int> vk;
-  } others[] = {{XK_A, 'A'},         {XK_Shift_L, 0xA0},  {XK_Control_R, 0xA3}, {XK_KP_Enter, 0x0D},
-                {XK_Meta_L, 0xA4},   {XK_equal, 0xBD},    {XK_Print, 0x2C},     {XK_Hiragana_Katakana, 0xF2},
-                {XK_Pointer_Button1, std::nullopt},       {NoSymbol, std::nullopt}};
+  } others[] = {{XK_A, 'A'},
+                {XK_Shift_L, 0xA0},
+                {XK_Control_R, 0xA3},
+                {XK_KP_Enter, 0x0D},
+                {XK_Meta_L, 0xA4},
+                {XK_equal, 0xBD},
+                {XK_Print, 0x2C},
+                {XK_Hiragana_Katakana, 0xF2},
+                {XK_Pointer_Button1, std::nullopt},
+                {NoSymbol, std::nullopt}};
   for (const auto& o : others) EXPECT_EQ(virtualKeyForKeysym(o.keysym), o.vk) << o.keysym;
 }
 

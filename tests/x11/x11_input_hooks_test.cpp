@@ -94,9 +94,9 @@ TEST_F(X11InputHooksTest, SeesButtonsWheelAndKeysInOrderWithTheirPlaceAndLeavesN
     const HookEvent& e = events[i];
     const Expected& x = expected[i];
     EXPECT_EQ(e.type, x.type);
-    const int value = e.type == Type::Wheel                                      ? e.wheelDelta
+    const int value = e.type == Type::Wheel                                ? e.wheelDelta
                       : (e.type == Type::KeyDown || e.type == Type::KeyUp) ? e.virtualKey
-                                                                             : int(e.button);
+                                                                           : int(e.button);
     EXPECT_EQ(value, x.value);
     if (x.x >= 0) {
       EXPECT_EQ(e.x, x.x);

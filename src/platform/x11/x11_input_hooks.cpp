@@ -44,8 +44,8 @@ std::array<int, 256> readVirtualKeys(Display* display) {
   int minCode = 0, maxCode = 0;
   XDisplayKeycodes(display, &minCode, &maxCode);
   int perCode = 0;
-  KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode),
-                                     maxCode - minCode + 1, &perCode);
+  KeySym* syms =
+      XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
   if (!syms) return table;
   for (int code = minCode; code <= maxCode && code < 256; ++code) {
     const KeySym* row = syms + static_cast<std::ptrdiff_t>(code - minCode) * perCode;
@@ -85,11 +85,21 @@ void onRecorded(XPointer closure, XRecordInterceptData* data) {
       const bool down = type == ButtonPress;
       e.type = down ? HookEvent::Type::ButtonDown : HookEvent::Type::ButtonUp;
       switch (detail) {
-        case 1: e.button = MouseButton::Left; break;
-        case 2: e.button = MouseButton::Middle; break;
-        case 3: e.button = MouseButton::Right; break;
-        case 8: e.button = MouseButton::Back; break;
-        case 9: e.button = MouseButton::Forward; break;
+        case 1:
+          e.button = MouseButton::Left;
+          break;
+        case 2:
+          e.button = MouseButton::Middle;
+          break;
+        case 3:
+          e.button = MouseButton::Right;
+          break;
+        case 8:
+          e.button = MouseButton::Back;
+          break;
+        case 9:
+          e.button = MouseButton::Forward;
+          break;
         case 4:
         case 5:
           // One press and release per notch; the press is the turn.
@@ -114,7 +124,9 @@ void onRecorded(XPointer closure, XRecordInterceptData* data) {
 X11InputHooks::X11InputHooks(const char* displayName)
     : displayName_(displayName ? displayName : "") {}
 
-X11InputHooks::~X11InputHooks() { stop(); }
+X11InputHooks::~X11InputHooks() {
+  stop();
+}
 
 bool X11InputHooks::available(const char* displayName) {
   Display* display = XOpenDisplay(displayName);
@@ -177,9 +189,9 @@ bool X11InputHooks::start(std::function<void()> wake) {
   {
     // Events sent before the server enabled the context would be missed.
     std::unique_lock lock(s->mutex);
-    started = s->changed.wait_for(lock, std::chrono::seconds(5),
-                                  [s] { return s->started || s->ended; }) &&
-              s->started;
+    started = s->changed.wait_for(lock, std::chrono::seconds(5), [s] {
+      return s->started || s->ended;
+    }) && s->started;
   }
   session_ = std::move(session);
   if (!started) {
@@ -208,7 +220,9 @@ void X11InputHooks::stop() {
   wake_ = nullptr;
 }
 
-bool X11InputHooks::running() const { return session_ && session_->running; }
+bool X11InputHooks::running() const {
+  return session_ && session_->running;
+}
 
 std::vector<HookEvent> X11InputHooks::take() {
   std::lock_guard lock(mutex_);
