@@ -18,6 +18,8 @@
 #include "ui/auto_recorder.h"
 #include "ui/manual_recorder.h"
 #include "ui_support.h"
+// Last: it brings in Xlib, whose macros clash with names in Qt's headers.
+#include "platform/x11/x11_input.h"
 
 namespace quillon::ui::testing {
 namespace {
@@ -275,6 +277,49 @@ TEST_F(RecordingDesktopTest, ChildWindowDraggedAndDoubleClickedGivesALeftClickTh
   ASSERT_EQ(window->document().list(ListKind::Begin).size(), 2u);
   EXPECT_TRUE(
       window->document().list(ListKind::Begin)[1].starts_with(sj("0001,0000,0407,左ｸﾘｯｸ,")));
+  marker.hideMarker();
+}
+
+// Counts the presses a widget receives.
+class PressCounter : public QObject {
+ public:
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) ++presses;
+    return false;
+  }
+};
+
+TEST_F(RecordingDesktopTest, ClickingForRealReachesTheWindowUnderTheChildWindow) {
+  load({});
+  QWidget target;
+  target.setGeometry(700, 500, 200, 150);
+  target.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+  QTest::qWait(300);
+  PressCounter counter;
+  target.installEventFilter(&counter);
+  const QPoint spot = target.mapToGlobal(QPoint(60, 60));
+
+  const auto input = platform::X11Input::create(platform::x11::X11Connection::open());
+  ASSERT_TRUE(input);
+  TfrmKoki marker(*window, {input.get(), [] { return true; }, {}, {}});
+  marker.showAt(spot.x() - 11, spot.y() - 11);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&marker));
+  QTest::qWait(300);
+  ASSERT_TRUE(xdotool(
+      {"mousemove", n(spot.x()), n(spot.y()), "click", "--repeat", "2", "--delay", "80", "1"}));
+  QElapsedTimer clock;
+  clock.start();
+  while ((counter.presses == 0 || !marker.isVisible()) && clock.elapsed() < 3000) QTest::qWait(20);
+  EXPECT_EQ(counter.presses, 1);  // the double click itself went to the child window
+  EXPECT_TRUE(marker.isVisible());
+  ASSERT_EQ(window->document().list(ListKind::Begin).size(), 1u);
+  char head[32];
+  std::snprintf(head, sizeof head, "0001,%.4d,%.4d,", spot.x() - 11, spot.y() - 11);
+  EXPECT_TRUE(window->document().list(ListKind::Begin)[0].starts_with(head + sj("左ｸﾘｯｸ,")));
   marker.hideMarker();
 }
 
