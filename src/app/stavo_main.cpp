@@ -22,16 +22,19 @@
 #include "platform/qt/qt_timers.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_display_modes.h"
+#include "platform/x11/x11_input_hooks.h"
 #include "shell/close_query.h"
 #include "shell/command_line.h"
 #include "shell/instance_lock.h"
 #include "shell/registry_settings.h"
 #include "shell/single_instance.h"
 #include "shell/startup_sequence.h"
+#include "ui/auto_recorder.h"
 #include "ui/desktop_wallpaper.h"
 #include "ui/fonts.h"
 #include "ui/item_editor_dialog.h"
 #include "ui/main_window.h"
+#include "ui/manual_recorder.h"
 #include "ui/object_browser_dialog.h"
 #include "ui/options_command.h"
 #include "ui/picker_support.h"
@@ -117,9 +120,9 @@ int main(int argc, char** argv) {
         parameter, parent);
     return browser.run();
   };
-  platform::X11ScreenMarker marker(platform::x11::X11Connection::open());
+  platform::X11ScreenMarker screenMarker(platform::x11::X11Connection::open());
   ui::QtPrompter prompter(&window);
-  recognition::ImagePreview preview({parts.parts().images(), prompter, marker});
+  recognition::ImagePreview preview({parts.parts().images(), prompter, screenMarker});
   const auto folderOf = [&system](platform::SpecialFolder folder) {
     return cp932::fromUtf8(system.specialFolder(folder));
   };
@@ -147,6 +150,29 @@ int main(int argc, char** argv) {
                             {}});
     return editor.run();
   };
+  // The recorders.
+  ui::TfrmKoki marker(window,
+                      {&desktop->input(), [&host] { return host.settings().user.form.autoPush; },
+                       [&window] { return window.isMinimized(); },
+                       [&window] {
+                         window.showNormal();
+                         window.raise();
+                       }});
+  marker.restore(host.settings().user.recorder.caption, host.settings().user.recorder.autoInterval);
+  host.setMarkerSettings([&marker] {
+    shell::UserSettings::Recorder r;
+    r.caption = std::to_string(marker.caption());
+    r.autoInterval = marker.autoInterval();
+    return r;
+  });
+  platform::X11InputHooks inputHooks;
+  ui::TfrmRecStop recordWindow(window, {inputHooks, &registry, platform::steadyMilliseconds,
+                                        [&marker] { marker.hideMarker(); }});
+  hooks.autoRecorder = [&recordWindow] { recordWindow.open(); };
+  hooks.manualMouseRecorder = [&marker] { marker.showAtPointer(); };
+  hooks.moveMarker = [&marker](int x, int y) { marker.showAt(x, y); };
+  hooks.hideManualRecorder = [&marker] { marker.hideMarker(); };
+  hooks.stepLineAdded = [&marker] { marker.lineAdded(); };
   window.setHooks(std::move(hooks));
 
   shell::CloseQuery closeQuery({host, desktop->windows(), registry, files,

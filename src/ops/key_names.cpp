@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <string>
 
 namespace quillon::ops {
 namespace {
@@ -143,6 +144,169 @@ std::optional<CharacterKey> keyForCharacter(unsigned char byte) {
   // go as characters (U+FF61 to U+FF9F).
   if (byte >= 0xA1 && byte <= 0xDF) return CharacterKey{0, false, U'\uFF61' + (byte - 0xA1)};
   return std::nullopt;
+}
+
+std::string recordedKeyName(int v, HeldModifiers held) {
+  // Names that never take a prefix.
+  switch (v) {
+    case 0x10:
+    case 0xA0:
+      return "{SHIFT}";
+    case 0x11:
+    case 0xA2:
+      return "{CTRL}";
+    case 0x12:
+    case 0xA4:
+    case 0xA5:
+      return "{ALT}";
+    case 0xA1:
+      return "{RSHIFT}";
+    case 0xA3:
+      return "{RCTRL}";
+    case 0x14:
+      return "{CAPSLOCK}";
+    case 0x19:
+      return "{IME}";
+    case 0xF3:
+      return "{IMEOFF}";
+    case 0xF4:
+      return "{IMEON}";
+    case 0xF0:
+      return {};
+    default:
+      break;
+  }
+  static constexpr std::array<const char*, 9> kNavigation{
+      "{SPACE}", "{PGUP}", "{PGDN}", "{END}", "{HOME}", "{LEFT}", "{UP}", "{RIGHT}", "{DOWN}"};
+  std::string name;
+  switch (v) {
+    case 0x08:
+      name = "{BS}";
+      break;
+    case 0x09:
+      name = "{TAB}";
+      break;
+    case 0x0C:
+      name = "{CLEAR}";
+      break;
+    case 0x0D:
+      name = "{ENTER}";
+      break;
+    case 0x13:
+      name = "{PAUSE}";
+      break;
+    case 0x1B:
+      name = "{ESC}";
+      break;
+    case 0x1C:
+      name = "{HENKAN}";
+      break;
+    case 0x1D:
+      name = "{MUHENKAN}";
+      break;
+    case 0x29:
+      name = "{SELECT}";
+      break;
+    case 0x2B:
+      name = "{EXECUTE}";
+      break;
+    case 0x2C:
+      name = "{PRINTSCREEN}";
+      break;
+    case 0x2D:
+      name = "{INSERT}";
+      break;
+    case 0x2E:
+      name = "{DEL}";
+      break;
+    case 0x2F:
+      name = "{HELP}";
+      break;
+    case 0x5B:
+    case 0x5C:
+      name = "{WIN}";
+      break;
+    case 0x5D:
+      name = "{MENU}";
+      break;
+    case 0x6A:
+      name = "*";
+      break;
+    case 0x6B:
+      name = "{+}";
+      break;
+    case 0x6C:
+      name = "|";
+      break;
+    case 0x6D:
+      name = "-";
+      break;
+    case 0x6E:
+      name = ".";
+      break;
+    case 0x6F:
+      name = "/";
+      break;
+    case 0x90:
+      name = "{NUMLOCK}";
+      break;
+    case 0x91:
+      name = "{SCROLLOCK}";
+      break;
+    case 0xBA:
+      name = ":";
+      break;
+    case 0xBB:
+      name = ";";
+      break;
+    case 0xBC:
+      name = "{,}";
+      break;
+    case 0xBD:
+      name = "-";
+      break;
+    case 0xBE:
+      name = ".";
+      break;
+    case 0xBF:
+      name = "/";
+      break;
+    case 0xC0:
+      name = "@";
+      break;
+    case 0xDB:
+      name = "[";
+      break;
+    case 0xDC:
+      name = "\\";
+      break;
+    case 0xDD:
+      name = "]";
+      break;
+    case 0xDE:
+      name = "{^}";
+      break;
+    case 0xE2:
+      name = held.shift ? "_" : "\\";
+      break;
+    case 0xF2:
+      name = "{HIRA}";
+      break;
+    default:
+      if (v >= 0x20 && v <= 0x28) {
+        name = kNavigation[static_cast<std::size_t>(v - 0x20)];
+      } else if (v >= 0x60 && v <= 0x69) {
+        name = "{Num" + std::string(1, static_cast<char>('0' + (v - 0x60))) + "}";
+      } else if (v >= 0x70 && v <= 0x87) {
+        name = "{F" + std::to_string(v - 0x70 + 1) + "}";
+      } else {
+        const auto c = static_cast<unsigned char>(v & 0xFF);
+        name = std::string(1, static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+      }
+      break;
+  }
+  const char* prefix = held.shift ? "+" : held.ctrl ? "^" : held.alt ? "%" : "";
+  return prefix + name;
 }
 
 }  // namespace quillon::ops

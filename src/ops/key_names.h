@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillon::ops {
@@ -39,5 +40,18 @@ struct CharacterKey {
 // nullopt for a byte that stands for nothing typeable (most control bytes,
 // bytes with no CP932 character of their own).
 std::optional<CharacterKey> keyForCharacter(unsigned char byte);
+
+// The modifiers held when a key is recorded.
+struct HeldModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// The key string notation of one recorded key, so that it plays back as the
+// same key: its name with "+", "^" or "%" in front for the first modifier
+// held (Shift before Ctrl before Alt), except for the names of modifiers and
+// lock keys, which never get one. Empty for the eisu key.
+std::string recordedKeyName(int virtualKey, HeldModifiers held);
 
 }  // namespace quillon::ops

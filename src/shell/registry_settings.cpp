@@ -153,6 +153,36 @@ std::optional<RegistryError> writeItemEditorPlace(Registry& registry, int left, 
   return w.result();
 }
 
+RecordWindowSettings readRecordWindowSettings(Registry& registry) {
+  const SectionReader r(registry, "frmRStop");
+  RecordWindowSettings s;
+  s.interval = std::clamp(r.integer("speKankaku", 0), 0, 9999);
+  s.autoInterval = r.boolean("radAuto", true) || !r.boolean("radKotei", false);
+  s.content = r.boolean("radMouse", false) ? 1 : r.boolean("radKey", false) ? 2 : 0;
+  if (r.boolean("radAll", true)) s.content = 0;
+  s.nextHint = std::max(0, r.integer("PointStrNo", 0));
+  s.noShow = r.boolean("chkNoShow", false);
+  s.left = r.optionalInt("Left");
+  s.top = r.optionalInt("Top");
+  return s;
+}
+
+std::optional<RegistryError> writeRecordWindowSettings(Registry& registry,
+                                                       const RecordWindowSettings& s) {
+  Writer w(registry);
+  w.integer("frmRStop", "speKankaku", s.interval);
+  w.boolean("frmRStop", "radAuto", s.autoInterval);
+  w.boolean("frmRStop", "radKotei", !s.autoInterval);
+  w.boolean("frmRStop", "radAll", s.content == 0);
+  w.boolean("frmRStop", "radMouse", s.content == 1);
+  w.boolean("frmRStop", "radKey", s.content == 2);
+  w.integer("frmRStop", "PointStrNo", s.nextHint);
+  w.boolean("frmRStop", "chkNoShow", s.noShow);
+  if (s.left) w.integer("frmRStop", "Left", *s.left);
+  if (s.top) w.integer("frmRStop", "Top", *s.top);
+  return w.result();
+}
+
 std::optional<RegistryError> writeUserSettings(Registry& registry, const GlobalSettings& settings) {
   const UserSettings& s = settings.user;
   Writer w(registry);

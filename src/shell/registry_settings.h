@@ -29,6 +29,19 @@ UserSettings::ItemEditor readItemEditorPlace(platform::Registry& registry);
 std::optional<platform::RegistryError> writeItemEditorPlace(platform::Registry& registry, int left,
                                                             int top);
 
+// The auto recorder's control window (section frmRStop).
+struct RecordWindowSettings {
+  int interval = 0;          // speKankaku, seconds
+  bool autoInterval = true;  // radAuto; radKotei is its opposite
+  int content = 0;           // 0 radAll, 1 radMouse, 2 radKey
+  int nextHint = 0;          // PointStrNo
+  bool noShow = false;       // chkNoShow
+  std::optional<int> left, top;
+};
+RecordWindowSettings readRecordWindowSettings(platform::Registry& registry);
+std::optional<platform::RegistryError> writeRecordWindowSettings(
+    platform::Registry& registry, const RecordWindowSettings& settings);
+
 // ShortCutKey/mnu[0] ... mnu[64], each as its shortcut text.
 std::optional<platform::RegistryError> writeShortcutKeys(platform::Registry& registry,
                                                          const UserSettings& settings);

@@ -1,6 +1,7 @@
 #include "ui/list_editing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "model/operation_line.h"
@@ -37,6 +38,17 @@ Placement placeNewStep(std::vector<std::string>& list, const std::vector<int>& s
   }
   list.push_back(std::move(line));
   return {static_cast<int>(list.size()) - 1, true};
+}
+
+void replacePoints(std::vector<std::string>& list, const std::vector<int>& selected, int x, int y) {
+  char point[16];
+  std::snprintf(point, sizeof point, "%.4d,%.4d", std::clamp(x, 0, 9999), std::clamp(y, 0, 9999));
+  for (const int row : validSorted(list, selected)) {
+    std::string& line = list[static_cast<std::size_t>(row)];
+    if (line.size() < 14) line.resize(14, ' ');
+    line.replace(5, 9, point);
+    if (line.size() < 645) line.resize(645, ' ');
+  }
 }
 
 std::optional<int> deleteSteps(std::vector<std::string>& list, std::vector<int> selected) {

@@ -53,6 +53,10 @@ std::string commentOf(std::string_view line);
 // Sets or clears the comment-out flag of every selected step.
 void setCommentOut(std::vector<std::string>& list, const std::vector<int>& selected, bool on);
 
+// Bytes 6-14 (X and Y) of every selected step become x and y, four digits
+// each (clamped to 0-9999); the line is padded with blanks to 645 bytes.
+void replacePoints(std::vector<std::string>& list, const std::vector<int>& selected, int x, int y);
+
 // The one-level undo copy of all three lists.
 struct UndoSnapshot {
   std::vector<std::string> begin, repeat, end;

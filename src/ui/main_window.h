@@ -69,6 +69,9 @@ struct MainWindowHooks {
   // Move the manual recorder's marker to (x, y).
   std::function<void(int x, int y)> moveMarker;
   std::function<void()> hideManualRecorder;
+  // A new line went in through the line builder (the manual recorder's auto
+  // interval starts counting again).
+  std::function<void()> stepLineAdded;
   // The application title and tray icon and tip, for the notification area.
   std::function<void(const std::string& title)> applicationTitleChanged;
   std::function<void(const std::string& tip)> trayTipChanged;
@@ -117,8 +120,30 @@ class MainWindow : public QMainWindow, public player::PlayerView, public player:
   // failure the warning of the open dialog and a new document.
   bool loadAtStartup(const std::string& path);
 
+  // The one builder of new lines, for the insert commands and the manual
+  // recorders: a blank line of the kind with the delay and point given
+  // (mouse kinds) or zeros, placed by the placement rule, with the item
+  // editor opened on it for the kinds that take parameters.
+  struct NewLineOptions {
+    int delay = 0, x = 0, y = 0;
+    // The manual recorder's double click: undoable and never edited.
+    bool undoable = false;
+    bool neverEdit = false;
+  };
+  bool addStepLine(std::string_view kindTag, const NewLineOptions& options);
+  bool addStepLine(std::string_view kindTag) { return addStepLine(kindTag, NewLineOptions{}); }
+
+  // The auto recorder's end: its lines go after the last selected line of
+  // the active list (at its top with none selected), with no undo copy and
+  // without marking the document modified.
+  void insertRecordedLines(const std::vector<std::string>& lines);
+  // While recording, Play stays off.
+  void setRecording(bool on);
+  // The X and Y of every selected line of the active list become (x, y).
+  void setSelectedPoints(int x, int y);
+
   // The list commands, as the menus run them.
-  void insertStep(std::string_view kindTag);
+  void insertStep(std::string_view kindTag) { addStepLine(kindTag); }
   void cut();
   void copy();
   void paste();
@@ -258,6 +283,7 @@ class MainWindow : public QMainWindow, public player::PlayerView, public player:
   bool clipboardHasText_ = false;
   bool beepOnInsert_ = false;
   bool optionsOpen_ = false;
+  bool recording_ = false;
   int recentShown_ = 3;
 };
 

@@ -122,10 +122,18 @@ void MainWindow::createActions() {
   a->setCheckable(true);
   on(a, [this] { toggleCommentOut(); });
   on(makeAction("popMoveMarker", "選択行の座標に子機を移動(&K)"), [this] {
+    // The last selected line's point; (0, 0) with none selected.
     const std::vector<int> rows = activeView()->selectedRows();
-    if (rows.size() != 1 || !hooks_.moveMarker) return;
-    const auto step = model::readStep(document_.list(activeList())[rows.back()], activeList());
-    if (step) hooks_.moveMarker(step.step->x, step.step->y);
+    if (!hooks_.moveMarker) return;
+    int x = 0, y = 0;
+    if (!rows.empty()) {
+      const auto step = model::readStep(document_.list(activeList())[rows.back()], activeList());
+      if (step) {
+        x = step.step->x;
+        y = step.step->y;
+      }
+    }
+    hooks_.moveMarker(x, y);
   });
 }
 
@@ -143,17 +151,18 @@ void MainWindow::createInsertMenu() {
 
 void MainWindow::createRecordMenu() {
   recordMenu_ = new QMenu(text("記録(&R)..."), this);
+  recordMenu_->setObjectName(QStringLiteral("popRec"));
   QAction* a = recordMenu_->addAction(text("自動/ﾏｳｽ・ｷｰﾎﾞｰﾄﾞ..."));
-  a->setObjectName(QStringLiteral("mnuAutoRec"));
-  actions_["mnuAutoRec"] = a;
+  a->setObjectName(QStringLiteral("popAuto"));
+  actions_["popAuto"] = a;
   connect(a, &QAction::triggered, this, [this] { hooks_.autoRecorder(); });
   a = recordMenu_->addAction(text("手動/ﾏｳｽ..."));
-  a->setObjectName(QStringLiteral("mnuManualMouse"));
-  actions_["mnuManualMouse"] = a;
+  a->setObjectName(QStringLiteral("popKoki"));
+  actions_["popKoki"] = a;
   connect(a, &QAction::triggered, this, [this] { hooks_.manualMouseRecorder(); });
   a = recordMenu_->addAction(text("手動/ｷｰﾎﾞｰﾄﾞ..."));
-  a->setObjectName(QStringLiteral("mnuManualKeys"));
-  actions_["mnuManualKeys"] = a;
+  a->setObjectName(QStringLiteral("popManuKey"));
+  actions_["popManuKey"] = a;
   connect(a, &QAction::triggered, this, [this] { insertStep(cp932::sj("ｷｰOnly")); });
 }
 

@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <algorithm>
 #include <exception>
 
 #include "model/kind_table.h"
 #include "model/step_clipboard.h"
 #include "platform/cp932.h"
+#include "recording/recorder.h"
 #include "ui/main_window.h"
 #include "ui/step_list_model.h"
 #include "ui/step_list_view.h"
@@ -55,23 +57,52 @@ void MainWindow::changed() {
   refreshCommands();
 }
 
-void MainWindow::insertStep(std::string_view kindTag) {
-  if (playing_) return;
+bool MainWindow::addStepLine(std::string_view kindTag, const NewLineOptions& options) {
+  if (playing_) return false;
   const ListKind kind = activeList();
   std::string line;
   try {
-    line = model::newStepLine(kindTag);
+    line = model::newStepLine(kindTag, std::clamp(options.delay, 0, 9999),
+                              std::clamp(options.x, 0, 9999), std::clamp(options.y, 0, 9999));
   } catch (const std::exception&) {
-    return;
+    return false;
   }
+  if (options.undoable) takeSnapshot();
   const Placement placed =
       placeNewStep(document_.list(kind), activeView()->selectedRows(), std::move(line));
   refreshList(kind, {placed.index});
   if (placed.appended) activeView()->scrollToBottom();
+  if (hooks_.stepLineAdded) hooks_.stepLineAdded();
   if (beepOnInsert_) QApplication::beep();
   document_.modified = true;
   const model::KindInfo* info = model::findInsertableKind(kindTag);
-  if (!info || info->opensEditorOnInsert) editStepAt(kind, placed.index);
+  if (!options.neverEdit && info && info->opensEditorOnInsert) editStepAt(kind, placed.index);
+  changed();
+  return true;
+}
+
+void MainWindow::insertRecordedLines(const std::vector<std::string>& lines) {
+  const ListKind kind = activeList();
+  const std::optional<int> last =
+      recording::insertRecordedLines(document_.list(kind), activeView()->selectedRows(), lines);
+  if (!last) return;
+  refreshList(kind, {*last});
+  positionPanel_->setText(QStringLiteral("%1,%2").arg(tabs_->currentIndex() + 1).arg(*last + 1));
+  refreshTabCaptions();
+  refreshCommands();
+}
+
+void MainWindow::setRecording(bool on) {
+  recording_ = on;
+  refreshCommands();
+}
+
+void MainWindow::setSelectedPoints(int x, int y) {
+  const std::vector<int> rows = activeView()->selectedRows();
+  if (rows.empty() || playing_) return;
+  const ListKind kind = activeList();
+  replacePoints(document_.list(kind), rows, x, y);
+  refreshList(kind, rows);
   changed();
 }
 

@@ -15,10 +15,10 @@
 #include "platform/cp932.h"
 #include "player/player.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 #include "ui/step_list_model.h"
 #include "ui/step_list_view.h"
 #include "ui/toolbar_icons.h"
-#include "ui/qt_text.h"
 
 namespace quillon::ui {
 namespace {
@@ -61,7 +61,7 @@ void MainWindow::refreshCommands() {
   set("btnUndo", idle && undo_.has_value());
   set("mnuSelectAll", idle && activeModel()->rowCount() > 0);
   set("popComment", idle && any);
-  set("popMoveMarker", idle && one && static_cast<bool>(hooks_.moveMarker));
+  set("popMoveMarker", idle && static_cast<bool>(hooks_.moveMarker));
 
   for (const char* name : {"btnNew", "btnOpen", "btnSave", "mnuSaveAs", "mnuTemplate"}) {
     set(name, idle);
@@ -72,15 +72,15 @@ void MainWindow::refreshCommands() {
   set("btnCPU", idle && static_cast<bool>(hooks_.cpuMonitor));
   set("btnTray", static_cast<bool>(hooks_.toTray));
   set("btnRec", idle);
-  set("mnuAutoRec", idle && static_cast<bool>(hooks_.autoRecorder));
-  set("mnuManualMouse", idle && static_cast<bool>(hooks_.manualMouseRecorder));
-  set("mnuManualKeys", idle);
+  set("popAuto", idle && static_cast<bool>(hooks_.autoRecorder));
+  set("popKoki", idle && static_cast<bool>(hooks_.manualMouseRecorder));
+  set("popManuKey", idle);
   set("btnTokusyu", idle);
   for (const auto& [tag, a] : insertActions_) {
     a->setEnabled(idle && !neverOffered(tag) && (repeatTab || !repeatTabOnly(tag)));
   }
 
-  const bool canStart = startEnabled_ && player_ != nullptr && !optionsOpen_;
+  const bool canStart = startEnabled_ && player_ != nullptr && !optionsOpen_ && !recording_;
   set("btnStart", canStart);
   set("mnuDebag", startEnabled_);
   set("btnStop", stopEnabled_);

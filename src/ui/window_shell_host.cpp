@@ -112,6 +112,7 @@ shell::GlobalSettings WindowShellHost::currentSettings() {
   form.top = frame.top();
   form.width = frame.width();
   form.height = frame.height();
+  if (markerSettings_) current.user.recorder = markerSettings_();
   return current;
 }
 

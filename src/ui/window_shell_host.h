@@ -24,6 +24,12 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   // Set when start-up asked to play once the program is up.
   std::optional<std::chrono::milliseconds> playAtLaunch() const { return playAtLaunch_; }
 
+  // The manual recorder's caption and auto flag, written when the program
+  // closes; none: as start-up read them.
+  void setMarkerSettings(std::function<shell::UserSettings::Recorder()> current) {
+    markerSettings_ = std::move(current);
+  }
+
   // The options dialog's global values: kept for the close query, and on at
   // once where the window uses them.
   void applyOptions(const shell::GlobalSettings& settings);
@@ -73,6 +79,7 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   bool startOnly_ = false;
   std::optional<std::chrono::milliseconds> playAtLaunch_;
   std::function<void()> releaseSpreadsheets_;
+  std::function<shell::UserSettings::Recorder()> markerSettings_;
 };
 
 }  // namespace quillon::ui

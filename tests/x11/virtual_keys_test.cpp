@@ -3,6 +3,9 @@
 #include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/x11/virtual_keys.h"
 
 namespace quillon::platform::x11 {
@@ -82,6 +85,38 @@ TEST(VirtualKeys, EveryKeyTheKeyStringsAndTheRecorderNameHasAKeysym) {
   for (const int vk : {0x00, 0x01, 0x02, 0x07, 0x0A, 0x3A, 0x40, 0x88, 0xFF}) {
     EXPECT_FALSE(keysymsForVirtualKey(vk, false)) << "vk 0x" << std::hex << vk;
   }
+}
+
+TEST(VirtualKeys, PressedKeysGoBackToTheVirtualKeyThatTypesThem) {
+  // Every key the recorder can meet, there and back, except the codes that
+  // share a keysym with another (the hook's left/right codes win).
+  std::vector<int> codes{0x08, 0x09, 0x0D, 0x13, 0x14, 0x1B, 0x1C, 0x1D, 0x2C, 0x2D, 0x2E, 0x5B,
+                         0x5C, 0x5D, 0x90, 0x91, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xBA, 0xBB,
+                         0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE, 0xF2};
+  for (int vk = 0x20; vk <= 0x28; ++vk) codes.push_back(vk);
+  for (int vk = 0x30; vk <= 0x39; ++vk) codes.push_back(vk);
+  for (int vk = 0x41; vk <= 0x5A; ++vk) codes.push_back(vk);
+  for (int vk = 0x60; vk <= 0x6F; ++vk) codes.push_back(vk);
+  for (int vk = 0x70; vk <= 0x87; ++vk) codes.push_back(vk);
+  for (const int vk : codes) {
+    const auto syms = keysymsForVirtualKey(vk, false);
+    ASSERT_TRUE(syms) << std::hex << vk;
+    EXPECT_EQ(virtualKeyForKeysym(syms->plain), vk) << "vk 0x" << std::hex << vk;
+  }
+  const struct {
+    KeySym keysym;
+    std::optional<int> vk;
+  } others[] = {{XK_A, 'A'},
+                {XK_Shift_L, 0xA0},
+                {XK_Control_R, 0xA3},
+                {XK_KP_Enter, 0x0D},
+                {XK_Meta_L, 0xA4},
+                {XK_equal, 0xBD},
+                {XK_Print, 0x2C},
+                {XK_Hiragana_Katakana, 0xF2},
+                {XK_Pointer_Button1, std::nullopt},
+                {NoSymbol, std::nullopt}};
+  for (const auto& o : others) EXPECT_EQ(virtualKeyForKeysym(o.keysym), o.vk) << o.keysym;
 }
 
 TEST(VirtualKeys, CharacterKeysyms) {

@@ -172,6 +172,51 @@ std::optional<VirtualKeySyms> keysymsForVirtualKey(int virtualKey, bool extended
   return std::nullopt;
 }
 
+std::optional<int> virtualKeyForKeysym(KeySym keysym) {
+  if (keysym >= XK_a && keysym <= XK_z) return static_cast<int>('A' + (keysym - XK_a));
+  if (keysym >= XK_A && keysym <= XK_Z) return static_cast<int>('A' + (keysym - XK_A));
+  if (keysym >= XK_F1 && keysym <= XK_F24) return static_cast<int>(0x70 + (keysym - XK_F1));
+  // Where the tables name a keysym twice, or a hook reports another code.
+  switch (keysym) {
+    case XK_Shift_L:
+      return 0xA0;
+    case XK_Shift_R:
+      return 0xA1;
+    case XK_Control_L:
+      return 0xA2;
+    case XK_Control_R:
+      return 0xA3;
+    case XK_Alt_L:
+    case XK_Meta_L:
+      return 0xA4;
+    case XK_Alt_R:
+    case XK_Meta_R:
+    case XK_ISO_Level3_Shift:
+      return 0xA5;
+    case XK_Print:
+      return 0x2C;
+    case XK_KP_Enter:
+      return 0x0D;
+    case XK_Hiragana_Katakana:
+      return 0xF2;
+    case XK_Clear:
+      return 0x0C;
+    default:
+      break;
+  }
+  for (const Entry& e : kCharacterKeys) {
+    if (e.plain == keysym) return e.virtualKey;
+  }
+  for (const Entry& e : kNamedKeys) {
+    if (e.plain == keysym) return e.virtualKey;
+  }
+  // A key of another layout whose character is shifted on this one.
+  for (const Entry& e : kCharacterKeys) {
+    if (e.shifted == keysym) return e.virtualKey;
+  }
+  return std::nullopt;
+}
+
 KeySym keysymForCharacter(char32_t character) {
   const auto c = static_cast<std::uint32_t>(character);
   if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF)) return c;

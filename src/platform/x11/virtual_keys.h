@@ -26,6 +26,11 @@ struct VirtualKeySyms {
 // `extended` picks the right-hand modifier and the keypad Enter.
 std::optional<VirtualKeySyms> keysymsForVirtualKey(int virtualKey, bool extended);
 
+// The other way, for keys the user pressed: the virtual key of a key whose
+// unshifted keysym is `keysym`, as a Windows hook reports it (left and
+// right modifiers apart); nullopt for keysyms no virtual key stands for.
+std::optional<int> virtualKeyForKeysym(KeySym keysym);
+
 // The keysym of a Unicode character: Latin-1 keysyms for printable Latin-1,
 // 0x01000000 + code point otherwise; NoSymbol for control characters,
 // surrogates and values beyond Unicode.
