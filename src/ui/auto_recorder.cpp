@@ -378,10 +378,13 @@ void TfrmRecStop::startRecording() {
   if (recording_) return;
   recording_ = true;
   paused_ = false;
-  showSmallForm();
   recorder_.begin(options(), s_.now());
+  // The watch is running before the small form shows: whatever the user
+  // does once it is there is recorded.
+  const bool watching = startHooks();
+  showSmallForm();
   updateIgnoredArea();
-  if (!startHooks()) {
+  if (!watching) {
     recording_ = false;
     recorder_.stop();
     hide();
@@ -472,6 +475,13 @@ void TfrmRecStop::mouseMoveEvent(QMouseEvent* event) {
 
 void TfrmRecStop::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  updateIgnoredArea();
+}
+
+// The small form's size comes from the window manager later than the
+// request: until then the ignored area would still be the options form's.
+void TfrmRecStop::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
   updateIgnoredArea();
 }
 

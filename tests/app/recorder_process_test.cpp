@@ -1,6 +1,8 @@
 // The recorders in the real Stavo program: the record menu opens the control
 // window and hides the main window; a recording made with xdotool lands in
 // the open macro, which is saved and read back from disk.
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -93,6 +95,38 @@ TEST_F(RecorderProcessTest, RecordMenuRecordsIntoTheOpenMacro) {
   }));
   EXPECT_EQ(lines, (std::vector<std::string>{cp932::sj("0000,0200,0200,左ｸﾘｯｸ,"),
                                              cp932::sj("0000,0000,0000,ｷｰOnly,abc")}));
+}
+
+// Recording watches the input without grabbing it: a Stavo killed while it
+// records leaves the pointer and keyboard free for everybody else.
+TEST_F(RecorderProcessTest, KilledWhileRecordingLeavesNoGrab) {
+  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo"},
+                                  stavoEnvironment(dir));
+  const auto main = shown("TfrmStav");
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
+  ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
+  ASSERT_TRUE(shown("TfrmRecStop"));
+  ASSERT_TRUE(xdotool({"key", "Return"}));
+  ASSERT_TRUE(eventually([&] {
+    const auto small = shown("TfrmRecStop");
+    return small && small->width == 67;
+  }));
+  ASSERT_TRUE(xdotool({"mousemove", "300", "300", "click", "1"}));
+
+  kill(stavo->pid(), SIGKILL);
+  ASSERT_TRUE(stavo->exits());
+  auto other = X11Connection::open();
+  ASSERT_TRUE(other);
+  Display* d = other->display();
+  EXPECT_EQ(XGrabPointer(d, other->root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0,
+                         0, CurrentTime),
+            GrabSuccess);
+  EXPECT_EQ(XGrabKeyboard(d, other->root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  XUngrabPointer(d, CurrentTime);
+  XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
 }
 
 }  // namespace
