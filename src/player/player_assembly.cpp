@@ -104,6 +104,7 @@ void PlayerAssembly::registerExecutors() {
   ops::registerSystemSteps(registry_, *systemSteps_);
   registerControlSteps();
   registerProgramSteps();
+  registerWebSteps();
 
   // Image recognition and colour search act with the mouse executor and jump
   // through the running macro's labels and lists.
@@ -172,6 +173,21 @@ void PlayerAssembly::registerProgramSteps() {
   windowAdjust_ = std::make_unique<targeting::WindowAdjustStep>(targeting::WindowAdjustServices{
       b_.windows, b_.screen, b_.controls, *sinks_, &substituter_, {own, own}});
   targeting::registerWindowAdjustSteps(registry_, *windowAdjust_);
+}
+
+void PlayerAssembly::registerWebSteps() {
+  if (!b_.browser) {
+    for (const char* tag : {"URL2  ", "FORM  "}) {
+      registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
+        context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
+        return ops::StepOutcome::Continue;
+      });
+    }
+    return;
+  }
+  webSteps_ = std::make_unique<ops::WebSteps>(
+      ops::WebStepServices{*b_.browser, b_.timers, &substituter_});
+  ops::registerWebSteps(registry_, *webSteps_);
 }
 
 recognition::JumpTable PlayerAssembly::jumpTable() {
