@@ -88,7 +88,7 @@ int main() {
   platform::WebDriverBrowser browser{{QUILLON_BINARY_DIR "/WebGuard", "chromedriver", "",
                                       std::chrono::milliseconds(30000), {}, nullptr}};
   platform::sim::VirtualClock clock;
-  ops::WebSteps steps{{browser, clock, nullptr}};
+  ops::WebSteps steps{{&browser, clock, nullptr}};
   QuietPlayer player;
   const std::string page = server.url("/");
 

@@ -184,7 +184,9 @@ int main(int argc, char** argv) {
                                 host.folders().settingsFile, host.folders().programFolder});
   window.setCloseQuery([&closeQuery] { return closeQuery.run(); });
   host.setSpreadsheetRelease([&parts] { parts.parts().releaseSpreadsheets(); });
+  host.setBrowser(&webBrowser);
   const int status = QApplication::exec();
+  host.setBrowser(nullptr);
   window.setCloseQuery({});
   host.setSpreadsheetRelease({});
   return status;

@@ -74,7 +74,7 @@ constexpr Row kRows[] = {
   {"Ｆ作成", "ﾌｫﾙﾀﾞの新規作成...",            F::FileText,     kEditor, D::FileOperation, R::WithParameter,  kFields, X::FileSteps},
   {"Ｆ列挙", "ﾌｧｲﾙ名の列挙...",               F::FileText,     kEditor, D::FileList,      R::Executor,       kFields, X::FileSteps},
   {"ﾌｧｲﾙ数", "ﾌｧｲﾙ数の取得...",              F::FileText,     kEditor, D::FileCount,     R::WithParameter,  kFields, X::FileSteps},
-  {"ＵＲＬ", "URLを開く(条件判断用)...",       F::Web,          kEditor, D::None,          R::WithParameter,  kFields, X::NotBuilt},
+  {"ＵＲＬ", "URLを開く(条件判断用)...",       F::Web,          kEditor, D::None,          R::WithParameter,  kFields, X::WebSteps},
   {"URL2  ", "URLを開く(Form操作用)...",       F::Web,          kEditor, D::None,          R::Executor,       kWhole,  X::WebSteps},
   {"FORM  ", "Webﾌｫｰﾑ操作...",                F::Web,          kEditor, D::Form,          R::Executor,       kFields, X::WebSteps},
   {"Ｄ接続", "ﾀﾞｲﾔﾙｱｯﾌﾟ接続...",              F::Web,          kEditor, D::None,          R::Executor,       kWhole,  X::NotBuilt},

@@ -175,19 +175,23 @@ void PlayerAssembly::registerProgramSteps() {
   targeting::registerWindowAdjustSteps(registry_, *windowAdjust_);
 }
 
+// Webstir is started like any program; the form steps need a browser to drive.
 void PlayerAssembly::registerWebSteps() {
-  if (!b_.browser) {
-    for (const char* tag : {"URL2  ", "FORM  "}) {
-      registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
-        context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
-        return ops::StepOutcome::Continue;
-      });
-    }
-    return;
+  std::optional<ops::WebstirCompanion> webstir;
+  if (b_.processes) {
+    webstir.emplace(
+        ops::WebstirCompanion{*b_.processes, b_.files, b_.system.programFolder() + "/Webstir"});
   }
   webSteps_ = std::make_unique<ops::WebSteps>(
-      ops::WebStepServices{*b_.browser, b_.timers, &substituter_});
+      ops::WebStepServices{b_.browser, b_.timers, &substituter_, std::move(webstir)});
   ops::registerWebSteps(registry_, *webSteps_);
+  for (const char* tag : {"ＵＲＬ", "URL2  ", "FORM  "}) {
+    if (registry_.hasHandler(cp932::sj(tag))) continue;
+    registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
+      context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
+      return ops::StepOutcome::Continue;
+    });
+  }
 }
 
 recognition::JumpTable PlayerAssembly::jumpTable() {

@@ -2,7 +2,8 @@
 // of the test's own HTTP server with two forms, fields filled in (Japanese,
 // a comma through "!COMMA!") and submitted, the values the server receives,
 // the window kept for the next page and started again once the user closed
-// it, and nothing of the browser left running afterwards.
+// it, and nothing of the browser left running afterwards. "ＵＲＬ" through the
+// Webstir companion.
 #include <gtest/gtest.h>
 // The core's headers before Xlib's (e2e_support.h): Xlib defines None as a
 // macro.
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,8 @@
 #include "ops/variable_table.h"
 #include "ops/web_steps.h"
 #include "platform/cp932.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_processes.h"
 #include "platform/sim/sim_clipboard.h"
 #include "platform/sim/sim_system.h"
 #include "platform/sim/virtual_clock.h"
@@ -118,7 +122,7 @@ class WebStepsTest : public DesktopTest {
   ops::VariableTable variables;
   ops::Placeholders placeholders{system};
   ops::Substituter substituter{variables, clipboard, placeholders};
-  ops::WebSteps steps{{browser, clock, &substituter}};
+  ops::WebSteps steps{{&browser, clock, &substituter}};
   HoldingPlayer player;
 };
 
@@ -189,6 +193,49 @@ TEST_F(WebStepsTest, FillsInAndSubmitsAFormAndKeepsTheWindow) {
   for (const int pid : started) {
     EXPECT_TRUE(eventually([&] { return !running(pid); }, 2000ms)) << pid << " left running";
   }
+}
+
+// "ＵＲＬ" starts Webstir: a window of class "TfrmWebstir" titled "page
+// title,URL"; the next page without "new" shows in that window, with "new" in
+// one of its own.
+TEST_F(WebStepsTest, UrlShowsThePageInWebstirsWindow) {
+  platform::PosixProcesses processes;
+  platform::PosixFiles files;
+  ops::WebSteps webstir{{nullptr, clock, &substituter,
+                         ops::WebstirCompanion{processes, files, QUILLON_BINARY_DIR "/Webstir"}}};
+  platform::X11Windows windows(connection);
+  std::vector<platform::WindowInfo> shown;
+  const auto showing = [&](std::vector<std::string> titles) {
+    return eventually(
+        [&] {
+          shown.clear();
+          std::vector<std::string> found;
+          for (const auto& w : windows.topLevelWindows()) {
+            if (w.visible && w.className == "TfrmWebstir") {
+              shown.push_back(w);
+              found.push_back(w.title);
+            }
+          }
+          std::sort(found.begin(), found.end());
+          std::sort(titles.begin(), titles.end());
+          return found == titles;
+        },
+        30000ms);
+  };
+  const auto titlesNow = [&] {
+    std::string all;
+    for (const auto& w : shown) all += "[" + w.title + "] ";
+    return all;
+  };
+  webstir.showInWebstir(server.url("/one"));
+  ASSERT_TRUE(showing({"quillon-page," + server.url("/one")})) << titlesNow();
+  webstir.showInWebstir(server.url("/two"));
+  EXPECT_TRUE(showing({"quillon-page," + server.url("/two")})) << titlesNow();
+  webstir.showInWebstir(server.url("/three") + ",new");
+  EXPECT_TRUE(showing({"quillon-page," + server.url("/two"), "quillon-page," + server.url("/three")}))
+      << titlesNow();
+  for (const auto& w : shown) windows.close(w.id);
+  EXPECT_TRUE(showing({})) << titlesNow();
 }
 
 // A program that dies with the browser open leaves nothing of it behind.

@@ -145,7 +145,7 @@ TEST(KindTable, KindsNotBuiltYet) {
     if (kind.executor == Executor::NotBuilt) notBuilt.insert(cp932::toUtf8(kind.tag));
   }
   const std::set<std::string> expected = {
-      "ＵＲＬ", "Ｄ接続", "Ｄ切断"};
+      "Ｄ接続", "Ｄ切断"};
   EXPECT_EQ(notBuilt, expected);
 }
 

@@ -1,6 +1,7 @@
 // "URL2  " and "FORM  " on a simulated browser: the window kept and started
 // again once closed, the form step's fields, pauses and errors, and the hold
-// of the running list released on every way out.
+// of the running list released on every way out. "ＵＲＬ": Webstir's command
+// line.
 #include "ops/web_steps.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include "ops/step_rig.h"
 #include "platform/sim/sim_browser.h"
+#include "platform/sim/sim_files.h"
+#include "platform/sim/sim_processes.h"
 
 namespace quillon::ops::testing {
 namespace {
@@ -26,7 +29,10 @@ struct WebRig : StepRig {
   void form(const std::string& parameter) { runPassed("FORM  ", sj(parameter)); }
 
   platform::sim::SimBrowser browser;
-  WebSteps steps{{browser, desk.clock, &substituter}};
+  platform::sim::SimFiles files;
+  platform::sim::SimProcesses processes{desk.windows, desk.clock};
+  WebSteps steps{{&browser, desk.clock, &substituter,
+                  WebstirCompanion{processes, files, "/opt/quillon/Webstir"}}};
 };
 
 TEST(WebSteps, OpenUrlKeepsTheWindowAndStartsAnotherOnceItIsClosed) {
@@ -108,6 +114,33 @@ TEST(WebSteps, MissingFormOrItemLeavesTheStepWithALogLine) {
     EXPECT_EQ(rig.player.holds, rig.player.releases) << c.parameter;
     EXPECT_TRUE(rig.browser.submitted.empty()) << c.parameter;
   }
+}
+
+TEST(WebSteps, UrlStartsWebstirWithTheUrlAndTheOption) {
+  struct Case {
+    const char* parameter;
+    std::vector<std::string> words;  // none: Webstir is not started
+  };
+  const std::string webstir = "/opt/quillon/Webstir";
+  for (const Case& c : {Case{"http://a/b,new", {webstir, "http://a/b", "new"}},
+                        Case{"http://a/b", {webstir, "http://a/b", "0"}},
+                        Case{"http://a/!COMMA!b", {webstir, "http://a/,b", "0"}},
+                        Case{"", {}}}) {
+    WebRig rig;
+    rig.files.content[webstir] = "";
+    rig.processes.programs.insert(webstir);
+    rig.runPassed("ＵＲＬ", sj(c.parameter));
+    if (c.words.empty()) {
+      EXPECT_TRUE(rig.processes.calls.empty()) << c.parameter;
+      continue;
+    }
+    ASSERT_EQ(rig.processes.calls.size(), 1u) << c.parameter;
+    EXPECT_EQ(rig.processes.calls[0].words, c.words);
+    EXPECT_EQ(rig.player.holds, 0);  // the step does not wait
+  }
+  WebRig without;  // no Webstir in the program folder
+  without.run("ＵＲＬ", "http://a/b");
+  EXPECT_TRUE(without.processes.calls.empty());
 }
 
 }  // namespace
