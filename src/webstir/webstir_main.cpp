@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --log-level=3");
   }
   if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) {
-    qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false;qt.webenginecontext.debug=false");
+    qputenv("QT_LOGGING_RULES", "qt.webenginecontext=false");
   }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);

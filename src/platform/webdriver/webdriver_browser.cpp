@@ -231,6 +231,7 @@ BrowserStatus WebDriverBrowser::startDriver() {
 
 void WebDriverBrowser::stopDriver() {
   session_.clear();
+  window_.clear();
   base_.clear();
   if (guardPipe_ >= 0) ::close(guardPipe_);
   guardPipe_ = -1;
@@ -290,34 +291,39 @@ void WebDriverBrowser::endSession() {
   if (session_.empty()) return;
   call("DELETE", "/session/" + session_, "", kShortCall, false);
   session_.clear();
+  window_.clear();
 }
 
 bool WebDriverBrowser::live() {
   if (session_.empty() || busy_) return !session_.empty();
-  if (sessionCall("GET", "/window")) return true;
+  if (const Reply current = sessionCall("GET", "/window"); current) {
+    window_ = current.value.is_string() ? current.value.get<std::string>() : std::string();
+    return true;
+  }
   // Its window closed: another window of the same browser will do.
   const Reply handles = sessionCall("GET", "/window/handles");
-  if (!handles || !handles.value.is_array() || handles.value.empty()) return false;
-  const json which = {{"handle", handles.value[0]}};
-  return static_cast<bool>(sessionCall("POST", "/window", which.dump()));
+  if (!handles || !handles.value.is_array() || handles.value.empty() ||
+      !handles.value[0].is_string()) {
+    return false;
+  }
+  window_ = handles.value[0].get<std::string>();
+  return static_cast<bool>(sessionCall("POST", "/window", json{{"handle", window_}}.dump()));
 }
 
 BrowserStatus WebDriverBrowser::open(const std::string& url) {
   if (busy_) return {"the browser is busy"};
-  if (!live()) {
+  const bool kept = live();
+  if (!kept) {
     busy_ = true;
     const BrowserStatus started = startSession();
     busy_ = false;
     if (!started) return started;
   }
   busy_ = true;
-  Reply reply = sessionCall("POST", "/url", json{{"url", url}}.dump());
-  if (reply) {
-    // Switching to the window it is on brings it to the front.
-    const Reply handle = sessionCall("GET", "/window");
-    if (handle && handle.value.is_string()) {
-      sessionCall("POST", "/window", json{{"handle", handle.value}}.dump());
-    }
+  const Reply reply = sessionCall("POST", "/url", json{{"url", url}}.dump());
+  // Switching to the window it is on brings a kept browser to the front.
+  if (reply && kept && !window_.empty()) {
+    sessionCall("POST", "/window", json{{"handle", window_}}.dump());
   }
   busy_ = false;
   if (!reply) return {reply.error};

@@ -67,6 +67,7 @@ class WebDriverBrowser : public Browser {
   int guardPipe_ = -1;  // its standard input: closed, the guard ends everything
   std::string base_;
   std::string session_;
+  std::string window_;  // the handle of the window the steps use
   bool busy_ = false;
 };
 
