@@ -269,7 +269,8 @@ BrowserStatus WebDriverBrowser::startSession() {
   // lacks.
   if (::geteuid() == 0) arguments.push_back("--no-sandbox");
   for (const std::string& argument : o_.chromiumArguments) arguments.push_back(argument);
-  json chrome = {{"args", arguments}};
+  // No "controlled by automated test software" bar over the user's pages.
+  json chrome = {{"args", arguments}, {"excludeSwitches", json::array({"enable-automation"})}};
   if (!o_.chromium.empty()) chrome["binary"] = o_.chromium;
   const json capabilities = {
       {"capabilities",
