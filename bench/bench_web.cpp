@@ -85,8 +85,12 @@ class Direct {
 
 int main() {
   test_support::FormServer server;
-  platform::WebDriverBrowser browser{{QUILLON_BINARY_DIR "/WebGuard", "chromedriver", "",
-                                      std::chrono::milliseconds(30000), {}, nullptr}};
+  platform::WebDriverBrowser browser{{QUILLON_BINARY_DIR "/WebGuard",
+                                      "chromedriver",
+                                      "",
+                                      std::chrono::milliseconds(30000),
+                                      {},
+                                      nullptr}};
   platform::sim::VirtualClock clock;
   ops::WebSteps steps{{&browser, clock, nullptr}};
   QuietPlayer player;
@@ -129,10 +133,10 @@ int main() {
 
   std::printf("bench_web: Chromium %d rounds, medians (ms)\n", kRounds);
   std::printf("  first URL2 (driver and Chromium started): %8.1f\n", firstOpen);
-  std::printf("  URL2 alone          program %8.1f   chromedriver direct %8.1f\n",
-              median(oursOpen), median(directOpen));
-  std::printf("  URL2 + 2 FORM + submit program %8.1f   chromedriver direct %8.1f\n",
-              median(ours), median(direct));
+  std::printf("  URL2 alone          program %8.1f   chromedriver direct %8.1f\n", median(oursOpen),
+              median(directOpen));
+  std::printf("  URL2 + 2 FORM + submit program %8.1f   chromedriver direct %8.1f\n", median(ours),
+              median(direct));
   std::printf("  forms received by the server: %zu of %d\n", posted, 2 * kRounds);
   return posted == 2 * kRounds ? 0 : 1;
 }

@@ -100,9 +100,12 @@ int main(int argc, char** argv) {
   ui::DesktopWallpaper wallpaper;
   platform::PosixCompanions companions(system.programFolder(), processes);
   // The browser's waits hold the player and let the window's events through.
-  platform::WebDriverBrowser webBrowser(
-      {system.programFolder() + "/WebGuard", "chromedriver", "", std::chrono::milliseconds(60000),
-       {}, [] { QCoreApplication::processEvents(); }});
+  platform::WebDriverBrowser webBrowser({system.programFolder() + "/WebGuard",
+                                         "chromedriver",
+                                         "",
+                                         std::chrono::milliseconds(60000),
+                                         {},
+                                         [] { QCoreApplication::processEvents(); }});
   ui::WindowPlayer parts(
       window,
       {files, system, clipboard, timers, desktop->input(), desktop->windows(), desktop->screen(),

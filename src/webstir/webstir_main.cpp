@@ -13,7 +13,9 @@
 
 namespace {
 
-QString serverName() { return QStringLiteral("quillon-webstir-%1").arg(::getuid()); }
+QString serverName() {
+  return QStringLiteral("quillon-webstir-%1").arg(::getuid());
+}
 
 // The title keeps exactly two fields: commas of the page title become
 // spaces, the URL is shown as loaded.

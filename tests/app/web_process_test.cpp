@@ -9,8 +9,8 @@
 
 #include "model/macro_file.h"
 #include "platform/cp932.h"
-#include "support/form_server.h"
 #include "support/e2e_support.h"
+#include "support/form_server.h"
 
 namespace quillon::desktop_test {
 namespace {
@@ -56,9 +56,9 @@ TEST(WebProcess, MacroFillsInAndSubmitsAFormAndTheBrowserEndsWithStavo) {
   Child stavo({QUILLON_BINARY_DIR "/Stavo", "-t", macro}, stavoEnvironment(dir));
   ASSERT_TRUE(stavo.started());
   ASSERT_TRUE(eventually([&] { return !server.requestsFor("/submit").empty(); }, 60000ms));
-  EXPECT_EQ(test_support::formFields(server.requestsFor("/submit")[0].body),
-            (std::map<std::string, std::string>{
-                {"name", "山田太郎"}, {"memo", "a,b"}, {"fixed", "1"}}));
+  EXPECT_EQ(
+      test_support::formFields(server.requestsFor("/submit")[0].body),
+      (std::map<std::string, std::string>{{"name", "山田太郎"}, {"memo", "a,b"}, {"fixed", "1"}}));
 
   // At the end of the unattended run Stavo closes and asks about the browser.
   std::optional<platform::WindowInfo> box;
@@ -77,9 +77,9 @@ TEST(WebProcess, MacroFillsInAndSubmitsAFormAndTheBrowserEndsWithStavo) {
     const std::string picture = std::string(folder) + "/browser-close-question.png";
     EXPECT_EQ(std::system(("import -window root '" + picture + "'").c_str()), 0);
   }
-  std::system(("xdotool windowactivate --sync " + std::to_string(box->id) +
-               " key --clearmodifiers alt+y")
-                  .c_str());
+  std::system(
+      ("xdotool windowactivate --sync " + std::to_string(box->id) + " key --clearmodifiers alt+y")
+          .c_str());
   ASSERT_TRUE(stavo.exits(30000ms));
   EXPECT_TRUE(eventually([] { return guardsOfThisBuild() == 0; }, 10000ms));
   fs::remove_all(dir);

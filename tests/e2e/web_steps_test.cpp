@@ -42,9 +42,9 @@ namespace quillon::desktop_test {
 namespace {
 
 using cp932::sj;
+using test_support::formFields;
 using test_support::FormServer;
 using test_support::Request;
-using test_support::formFields;
 
 // The player around the steps: holds counted, log lines kept.
 class HoldingPlayer : public ops::PlayerServices {
@@ -113,9 +113,12 @@ class WebStepsTest : public DesktopTest {
   void open(const std::string& url) { steps.openUrl(url, player); }
 
   FormServer server;
-  platform::WebDriverBrowser browser{{QUILLON_BINARY_DIR "/WebGuard", "chromedriver", "",
+  platform::WebDriverBrowser browser{{QUILLON_BINARY_DIR "/WebGuard",
+                                      "chromedriver",
+                                      "",
                                       std::chrono::milliseconds(30000),
-                                      {"--window-size=800,600"}, nullptr}};
+                                      {"--window-size=800,600"},
+                                      nullptr}};
   platform::sim::VirtualClock clock;
   platform::sim::SimSystem system;
   platform::sim::SimClipboard clipboard;
@@ -145,9 +148,9 @@ TEST_F(WebStepsTest, FillsInAndSubmitsAFormAndKeepsTheWindow) {
   // The step returns once the next page is there: the server has the values.
   const std::vector<Request> posted = server.requestsFor("/submit");
   ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(formFields(posted[0].body),
-            (std::map<std::string, std::string>{
-                {"name", "山田太郎"}, {"memo", "a,b"}, {"fixed", "1"}}));
+  EXPECT_EQ(
+      formFields(posted[0].body),
+      (std::map<std::string, std::string>{{"name", "山田太郎"}, {"memo", "a,b"}, {"fixed", "1"}}));
 
   // A missing form or item leaves the step with a log line, the list free.
   open(server.url("/"));
@@ -232,7 +235,8 @@ TEST_F(WebStepsTest, UrlShowsThePageInWebstirsWindow) {
   webstir.showInWebstir(server.url("/two"));
   EXPECT_TRUE(showing({"quillon-page," + server.url("/two")})) << titlesNow();
   webstir.showInWebstir(server.url("/three") + ",new");
-  EXPECT_TRUE(showing({"quillon-page," + server.url("/two"), "quillon-page," + server.url("/three")}))
+  EXPECT_TRUE(
+      showing({"quillon-page," + server.url("/two"), "quillon-page," + server.url("/three")}))
       << titlesNow();
   for (const auto& w : shown) windows.close(w.id);
   EXPECT_TRUE(showing({})) << titlesNow();
@@ -246,8 +250,12 @@ TEST_F(WebStepsTest, NothingIsLeftWhenTheOwnerIsKilled) {
   ASSERT_GE(owner, 0);
   if (owner == 0) {
     ::close(fds[0]);
-    platform::WebDriverBrowser own{{QUILLON_BINARY_DIR "/WebGuard", "chromedriver", "",
-                                    std::chrono::milliseconds(30000), {}, nullptr}};
+    platform::WebDriverBrowser own{{QUILLON_BINARY_DIR "/WebGuard",
+                                    "chromedriver",
+                                    "",
+                                    std::chrono::milliseconds(30000),
+                                    {},
+                                    nullptr}};
     const int guard = own.open("data:text/html,<title>quillon-owned</title>") ? own.guardPid() : 0;
     ::write(fds[1], &guard, sizeof guard);
     for (;;) ::pause();

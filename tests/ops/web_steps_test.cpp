@@ -41,9 +41,9 @@ TEST(WebSteps, OpenUrlKeepsTheWindowAndStartsAnotherOnceItIsClosed) {
   rig.run("URL2  ", "http://a/b?x=1,2");  // commas belong to the URL
   rig.browser.closeWindow();
   rig.run("URL2  ", "http://a/form");
-  EXPECT_EQ(rig.browser.calls, (std::vector<std::string>{
-                                   "start http://a/form", "navigate http://a/b?x=1,2",
-                                   "start http://a/form"}));
+  EXPECT_EQ(rig.browser.calls,
+            (std::vector<std::string>{"start http://a/form", "navigate http://a/b?x=1,2",
+                                      "start http://a/form"}));
   EXPECT_EQ(rig.browser.windowsStarted, 2);
   EXPECT_EQ(rig.player.holds, 3);
   EXPECT_EQ(rig.player.releases, 3);
@@ -76,8 +76,8 @@ TEST(WebSteps, FormSetsValuesAndSubmitsWaitingForTheNextPage) {
   rig.form("f1,文字入力,memo,a!COMMA!b");
   rig.form("f1,ｻﾌﾞﾐｯﾄ,,");
   EXPECT_EQ(rig.desk.clock.slept(), 1600ms);  // 500 each, 100 after the submit
-  EXPECT_EQ(rig.browser.calls, (std::vector<std::string>{"set f1.name=山田", "set f1.memo=a,b",
-                                                         "submit f1", "wait"}));
+  EXPECT_EQ(rig.browser.calls,
+            (std::vector<std::string>{"set f1.name=山田", "set f1.memo=a,b", "submit f1", "wait"}));
   ASSERT_EQ(rig.browser.submitted.size(), 1u);
   EXPECT_EQ(rig.browser.submitted[0],
             (platform::sim::SimBrowser::Form{{"name", "山田"}, {"memo", "a,b"}}));
@@ -124,8 +124,7 @@ TEST(WebSteps, UrlStartsWebstirWithTheUrlAndTheOption) {
   const std::string webstir = "/opt/quillon/Webstir";
   for (const Case& c : {Case{"http://a/b,new", {webstir, "http://a/b", "new"}},
                         Case{"http://a/b", {webstir, "http://a/b", "0"}},
-                        Case{"http://a/!COMMA!b", {webstir, "http://a/,b", "0"}},
-                        Case{"", {}}}) {
+                        Case{"http://a/!COMMA!b", {webstir, "http://a/,b", "0"}}, Case{"", {}}}) {
     WebRig rig;
     rig.files.content[webstir] = "";
     rig.processes.programs.insert(webstir);

@@ -45,7 +45,8 @@ inline std::map<std::string, std::string> formFields(const std::string& body) {
     if (end == std::string::npos) end = body.size();
     const std::string pair = body.substr(start, end - start);
     const std::size_t eq = pair.find('=');
-    if (eq != std::string::npos) fields[urlDecode(pair.substr(0, eq))] = urlDecode(pair.substr(eq + 1));
+    if (eq != std::string::npos)
+      fields[urlDecode(pair.substr(0, eq))] = urlDecode(pair.substr(eq + 1));
     start = end + 1;
   }
   return fields;
@@ -119,7 +120,8 @@ class FormServer {
       const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
       if (got <= 0) break;
       in.append(buffer, static_cast<std::size_t>(got));
-      if (headerEnd == std::string::npos && (headerEnd = in.find("\r\n\r\n")) != std::string::npos) {
+      if (headerEnd == std::string::npos &&
+          (headerEnd = in.find("\r\n\r\n")) != std::string::npos) {
         std::string head = in.substr(0, headerEnd);
         for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (const auto at = head.find("content-length:"); at != std::string::npos) {
@@ -143,10 +145,10 @@ class FormServer {
                               : "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>quillon-"
                                 "page</title></head><body>" +
                                     request.path + "</body></html>";
-      const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                                "Content-Length: " +
-                                std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" +
-                                page;
+      const std::string reply =
+          "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+          "Content-Length: " +
+          std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
       ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
     ::close(fd);

@@ -26,7 +26,9 @@ namespace {
 
 volatile sig_atomic_t told = 0;
 
-void onSignal(int) { told = 1; }
+void onSignal(int) {
+  told = 1;
+}
 
 // Every process under this one, from the parent links in /proc.
 std::set<pid_t> descendants() {

@@ -50,8 +50,8 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
 }
 
 bool gone(const std::string& error) {
-  return error == "invalid session id" || error == "no such window" ||
-         error == "disconnected" || error == "chrome not reachable";
+  return error == "invalid session id" || error == "no such window" || error == "disconnected" ||
+         error == "chrome not reachable";
 }
 
 // The page's form and item by name, as a form's item collection finds them
@@ -201,8 +201,8 @@ BrowserStatus WebDriverBrowser::startDriver() {
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int failed = ::posix_spawn(&pid, o_.guard.c_str(), &actions, &attributes, argv.data(),
-                                   environ);
+  const int failed =
+      ::posix_spawn(&pid, o_.guard.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(fds[0]);
@@ -337,8 +337,8 @@ BrowserStatus WebDriverBrowser::script(const std::string& source,
   if (busy_) return {"the browser is busy"};
   if (session_.empty()) return {"no browser"};
   busy_ = true;
-  const Reply reply = sessionCall("POST", "/execute/sync",
-                                  json{{"script", source}, {"args", arguments}}.dump());
+  const Reply reply =
+      sessionCall("POST", "/execute/sync", json{{"script", source}, {"args", arguments}}.dump());
   busy_ = false;
   if (!reply) return {reply.error};
   result = reply.value.is_string() ? reply.value.get<std::string>() : std::string();
