@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ops/placeholders.h"
@@ -97,6 +98,36 @@ bool running(int pid) {
   if (!std::getline(stat, line)) return false;
   const auto close = line.rfind(')');
   return close != std::string::npos && line.compare(close + 2, 1, "Z") != 0;
+}
+
+TEST(WebDriverBrowser, UrlsWithoutSchemeAreWebAddresses) {
+  for (const auto& [given, sent] : std::vector<std::pair<std::string, std::string>>{
+           {"www.example.com/a?b=1,2", "http://www.example.com/a?b=1,2"},
+           {"localhost:8080/x", "http://localhost:8080/x"},
+           {"https://example.com", "https://example.com"},
+           {"file:///tmp/a.html", "file:///tmp/a.html"},
+           {"about:blank", "about:blank"},
+           {"data:text/html,<p>x</p>", "data:text/html,<p>x</p>"}}) {
+    EXPECT_EQ(platform::absoluteUrl(given), sent);
+  }
+}
+
+// Without the driver the step fails at once with a reason, and nothing is
+// left waiting.
+TEST(WebDriverBrowser, MissingDriverIsAnErrorAtOnce) {
+  platform::WebDriverBrowser browser{{QUILLON_BINARY_DIR "/WebGuard",
+                                      "/nonexistent/chromedriver",
+                                      "",
+                                      std::chrono::milliseconds(30000),
+                                      {},
+                                      nullptr}};
+  const auto start = std::chrono::steady_clock::now();
+  const platform::BrowserStatus status = browser.open("http://127.0.0.1:1/");
+  EXPECT_FALSE(status);
+  EXPECT_EQ(status.error, "the browser driver did not start");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(browser.guardPid(), 0);
+  EXPECT_FALSE(browser.live());
 }
 
 class WebStepsTest : public DesktopTest {

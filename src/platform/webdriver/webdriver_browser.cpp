@@ -78,6 +78,14 @@ return '';)";
 
 }  // namespace
 
+std::string absoluteUrl(const std::string& url) {
+  if (url.find("://") != std::string::npos) return url;
+  for (const char* scheme : {"about:", "data:", "file:", "javascript:", "blob:"}) {
+    if (url.rfind(scheme, 0) == 0) return url;
+  }
+  return "http://" + url;
+}
+
 struct WebDriverBrowser::Reply {
   json value;         // the reply's "value"
   std::string error;  // transport or WebDriver error; empty when it worked
@@ -321,7 +329,7 @@ BrowserStatus WebDriverBrowser::open(const std::string& url) {
     if (!started) return started;
   }
   busy_ = true;
-  const Reply reply = sessionCall("POST", "/url", json{{"url", url}}.dump());
+  const Reply reply = sessionCall("POST", "/url", json{{"url", absoluteUrl(url)}}.dump());
   // Switching to the window it is on brings a kept browser to the front.
   if (reply && kept && !window_.empty()) {
     sessionCall("POST", "/window", json{{"handle", window_}}.dump());

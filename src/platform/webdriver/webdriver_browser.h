@@ -14,6 +14,11 @@
 
 namespace quillon::platform {
 
+// The URL as the driver needs it: absolute. Without a scheme it is taken as a
+// web address ("www.example.com" -> "http://www.example.com"), as a browser's
+// address bar does.
+std::string absoluteUrl(const std::string& url);
+
 struct WebDriverOptions {
   std::string guard;  // the WebGuard program
   std::string driver = "chromedriver";
