@@ -303,20 +303,25 @@ void WebDriverBrowser::endSession() {
   window_.clear();
 }
 
+// Quick loopback calls that let no events through: the close query asks
+// this from inside the window's close.
 bool WebDriverBrowser::live() {
   if (session_.empty() || busy_) return !session_.empty();
-  if (const Reply current = sessionCall("GET", "/window"); current) {
+  const auto quick = [this](const char* method, const std::string& path, const std::string& body) {
+    return call(method, "/session/" + session_ + path, body, kShortCall, false);
+  };
+  if (const Reply current = quick("GET", "/window", ""); current) {
     window_ = current.value.is_string() ? current.value.get<std::string>() : std::string();
     return true;
   }
   // Its window closed: another window of the same browser will do.
-  const Reply handles = sessionCall("GET", "/window/handles");
+  const Reply handles = quick("GET", "/window/handles", "");
   if (!handles || !handles.value.is_array() || handles.value.empty() ||
       !handles.value[0].is_string()) {
     return false;
   }
   window_ = handles.value[0].get<std::string>();
-  return static_cast<bool>(sessionCall("POST", "/window", json{{"handle", window_}}.dump()));
+  return static_cast<bool>(quick("POST", "/window", json{{"handle", window_}}.dump()));
 }
 
 BrowserStatus WebDriverBrowser::open(const std::string& url) {
