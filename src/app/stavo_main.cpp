@@ -20,6 +20,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_speech.h"
 #include "platform/qt/qt_timers.h"
+#include "platform/webdriver/webdriver_browser.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_display_modes.h"
 #include "platform/x11/x11_input_hooks.h"
@@ -98,12 +99,19 @@ int main(int argc, char** argv) {
   platform::QtSpeech speech;
   ui::DesktopWallpaper wallpaper;
   platform::PosixCompanions companions(system.programFolder(), processes);
+  // The browser's waits hold the player and let the window's events through.
+  platform::WebDriverBrowser webBrowser({system.programFolder() + "/WebGuard",
+                                         "chromedriver",
+                                         "",
+                                         std::chrono::milliseconds(60000),
+                                         {},
+                                         [] { QCoreApplication::processEvents(); }});
   ui::WindowPlayer parts(
       window,
       {files, system, clipboard, timers, desktop->input(), desktop->windows(), desktop->screen(),
        log, registry, &desktop->controls(),
        platform::SystemDevices{&displayModes, &mixer, &sound, &speech, &wallpaper, &companions},
-       &processes},
+       &processes, &webBrowser},
       &variables);
   player::PlayerOptions& options = parts.player().options();
   options.autoSaveBeforePlay = settings.user.form.autoSave;
@@ -179,7 +187,9 @@ int main(int argc, char** argv) {
                                 host.folders().settingsFile, host.folders().programFolder});
   window.setCloseQuery([&closeQuery] { return closeQuery.run(); });
   host.setSpreadsheetRelease([&parts] { parts.parts().releaseSpreadsheets(); });
+  host.setBrowser(&webBrowser);
   const int status = QApplication::exec();
+  host.setBrowser(nullptr);
   window.setCloseQuery({});
   host.setSpreadsheetRelease({});
   return status;

@@ -73,6 +73,7 @@ enum class Executor {
   SystemSteps,       // ops/system_steps
   Programs,          // ops/program_steps: launch and open
   WindowAdjust,      // targeting/window_adjust_step: adjust, text under the pointer
+  WebSteps,          // ops/web_steps: pages and forms in the kept browser
   NotBuilt,          // not built yet: playing it writes one run-log line
 };
 

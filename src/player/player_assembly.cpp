@@ -104,6 +104,7 @@ void PlayerAssembly::registerExecutors() {
   ops::registerSystemSteps(registry_, *systemSteps_);
   registerControlSteps();
   registerProgramSteps();
+  registerWebSteps();
 
   // Image recognition and colour search act with the mouse executor and jump
   // through the running macro's labels and lists.
@@ -172,6 +173,25 @@ void PlayerAssembly::registerProgramSteps() {
   windowAdjust_ = std::make_unique<targeting::WindowAdjustStep>(targeting::WindowAdjustServices{
       b_.windows, b_.screen, b_.controls, *sinks_, &substituter_, {own, own}});
   targeting::registerWindowAdjustSteps(registry_, *windowAdjust_);
+}
+
+// Webstir is started like any program; the form steps need a browser to drive.
+void PlayerAssembly::registerWebSteps() {
+  std::optional<ops::WebstirCompanion> webstir;
+  if (b_.processes) {
+    webstir.emplace(
+        ops::WebstirCompanion{*b_.processes, b_.files, b_.system.programFolder() + "/Webstir"});
+  }
+  webSteps_ = std::make_unique<ops::WebSteps>(
+      ops::WebStepServices{b_.browser, b_.timers, &substituter_, std::move(webstir)});
+  ops::registerWebSteps(registry_, *webSteps_);
+  for (const char* tag : {"ＵＲＬ", "URL2  ", "FORM  "}) {
+    if (registry_.hasHandler(cp932::sj(tag))) continue;
+    registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
+      context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
+      return ops::StepOutcome::Continue;
+    });
+  }
 }
 
 recognition::JumpTable PlayerAssembly::jumpTable() {

@@ -22,6 +22,8 @@
 #include "ops/text_processing.h"
 #include "ops/value_steps.h"
 #include "ops/variable_table.h"
+#include "ops/web_steps.h"
+#include "platform/browser.h"
 #include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -67,6 +69,9 @@ struct PlayerBackends {
   // Starting other programs; null: the launch and open steps only say so in
   // the run log.
   platform::Processes* processes = nullptr;
+  // The browser of the web steps; null: "URL2  " and "FORM  " only say so in
+  // the run log.
+  platform::Browser* browser = nullptr;
 };
 
 // The program around the player.
@@ -123,6 +128,7 @@ class PlayerAssembly {
   void registerExecutors();
   void registerControlSteps();
   void registerProgramSteps();
+  void registerWebSteps();
   recognition::JumpTable jumpTable();
 
   PlayerBackends b_;
@@ -154,6 +160,7 @@ class PlayerAssembly {
   std::unique_ptr<targeting::ButtonSearch> buttons_;
   std::unique_ptr<ops::ProgramSteps> programSteps_;
   std::unique_ptr<targeting::WindowAdjustStep> windowAdjust_;
+  std::unique_ptr<ops::WebSteps> webSteps_;
   RunLog log_;
   std::unique_ptr<Player> player_;
 };

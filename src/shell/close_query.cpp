@@ -35,7 +35,7 @@ bool CloseQuery::run() {
 
   static const std::string kQuestion =
       cp932::sj("URL機能で操作したIEがあります。閉じてもよろしいですか?");
-  const bool quit = d_.host.browserOpen() && d_.host.askYesNo(kQuestion);
+  const bool quit = d_.host.browserOpen() && d_.host.askQuitBrowser(kQuestion);
   d_.host.releaseBrowser(quit);
   return mayClose;
 }

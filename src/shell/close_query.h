@@ -26,6 +26,9 @@ class CloseHost {
   virtual bool browserOpen() = 0;
   // A Yes/No question (CP932); true for Yes.
   virtual bool askYesNo(const std::string& message) = 0;
+  // The browser question (CP932), Yes/No: true for Yes. Left unanswered it
+  // answers No by itself after a while, so that an unattended run still ends.
+  virtual bool askQuitBrowser(const std::string& message) = 0;
   // Quits the browser when `quit`, and lets it go in any case.
   virtual void releaseBrowser(bool quit) = 0;
 };

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <string>
 
 #include "platform/cp932.h"
@@ -20,6 +21,14 @@ void WindowShellHost::warn(const std::string& message) {
 bool WindowShellHost::askYesNo(const std::string& message) {
   return askOrTell(&window_, QMessageBox::Question, QString::fromStdString(cp932::toUtf8(message)),
                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool WindowShellHost::askQuitBrowser(const std::string& message) {
+  MessageBox box(&window_, QMessageBox::Question, programTitle(),
+                 QString::fromStdString(cp932::toUtf8(message)),
+                 QMessageBox::Yes | QMessageBox::No);
+  QTimer::singleShot(browserQuestionTime_, &box, [&box] { box.done(QMessageBox::No); });
+  return box.exec() == QMessageBox::Yes;
 }
 
 void WindowShellHost::useFolders(const shell::StartupFolders& folders) {

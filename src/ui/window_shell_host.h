@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/browser.h"
 #include "platform/registry.h"
 #include "shell/close_query.h"
 #include "shell/startup_host.h"
@@ -57,17 +58,26 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
     releaseSpreadsheets_ = std::move(release);
   }
 
-  // CloseHost. The media player and the browser are not opened by this
-  // program yet, so there is nothing of theirs to release.
+  // The browser of the web steps, which the close query asks about.
+  void setBrowser(platform::Browser* browser) { browser_ = browser; }
+  // How long the browser question waits for an answer.
+  void setBrowserQuestionTime(std::chrono::milliseconds limit) { browserQuestionTime_ = limit; }
+
+  // CloseHost. The media player is not opened by this program yet, so there
+  // is nothing of its to release.
   void releaseSpreadsheets() override {
     if (releaseSpreadsheets_) releaseSpreadsheets_();
   }
   bool confirmDiscard() override;
   void closeMediaPlayer() override {}
   shell::GlobalSettings currentSettings() override;
-  bool browserOpen() override { return false; }
+  bool browserOpen() override { return browser_ && browser_->live(); }
   bool askYesNo(const std::string& message) override;
-  void releaseBrowser(bool) override {}
+  bool askQuitBrowser(const std::string& message) override;
+  // No leaves the browser to run until this program ends, which ends it.
+  void releaseBrowser(bool quit) override {
+    if (browser_ && quit) browser_->quit();
+  }
 
  private:
   MainWindow& window_;
@@ -79,6 +89,8 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   bool startOnly_ = false;
   std::optional<std::chrono::milliseconds> playAtLaunch_;
   std::function<void()> releaseSpreadsheets_;
+  platform::Browser* browser_ = nullptr;
+  std::chrono::milliseconds browserQuestionTime_{60000};
   std::function<shell::UserSettings::Recorder()> markerSettings_;
 };
 

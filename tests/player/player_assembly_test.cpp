@@ -55,13 +55,13 @@ TEST_F(PlayerAssemblyTest, EveryKindRunsOrIsListedAsNotBuilt) {
 }
 
 TEST_F(PlayerAssemblyTest, PlayingAKindNotBuiltWritesOneLogLine) {
-  documents.doc.begin = {Line{.tag = "FORM  ", .parameter = "1"}.in(model::ListKind::Begin),
+  documents.doc.begin = {Line{.tag = "Ｄ接続", .parameter = "1"}.in(model::ListKind::Begin),
                          Line{.tag = "ﾗﾍﾞﾙ  "}.in(model::ListKind::Begin)};
   parts.player().start();
   ASSERT_TRUE(
       desk.clock.runUntil([&] { return !parts.player().playing(); }, std::chrono::hours(1)));
   const std::string log = cp932::toUtf8(files.content[parts.log().path()]);
-  const std::string notBuilt = "機能'FORM  'は未対応です";
+  const std::string notBuilt = "機能'Ｄ接続'は未対応です";
   const auto first = log.find(notBuilt);
   ASSERT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(notBuilt, first + 1), std::string::npos) << log;

@@ -75,6 +75,7 @@ class RecordingHost : public StartupHost, public CloseHost {
     log("ask " + cp932::toUtf8(message));
     return yesNoAnswer;
   }
+  bool askQuitBrowser(const std::string& message) override { return askYesNo(message); }
   void releaseBrowser(bool quit) override { log(quit ? "browser quit" : "browser release"); }
 
   std::vector<std::string> events;
