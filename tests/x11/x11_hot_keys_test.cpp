@@ -23,7 +23,11 @@ class X11HotKeysTest : public DesktopTest {
     keys->setHandler([this](int slot) { pressed.push_back(slot); });
   }
   void TearDown() override {
-    if (input && numLockOn()) tap(kNumLock);
+    if (input && numLockOn()) {
+      tap(kNumLock);
+      // The next test's keyboard starts from a settled lock state.
+      EXPECT_TRUE(eventually([&] { return !numLockOn(); }));
+    }
     keys.reset();
     input.reset();
     DesktopTest::TearDown();
