@@ -1,6 +1,15 @@
 // Stavo: the recorder, editor and player in one window.
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QThread>
+#include <QSocketNotifier>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +19,7 @@
 #include "ops/variable_table.h"
 #include "platform/cp932.h"
 #include "platform/data_folders.h"
+#include "platform/native_path.h"
 #include "platform/posix/alsa_mixer.h"
 #include "platform/posix/file_registry.h"
 #include "platform/posix/posix_companions.h"
@@ -27,14 +37,18 @@
 #include "shell/close_query.h"
 #include "shell/command_line.h"
 #include "shell/instance_lock.h"
+#include "shell/launcher_file.h"
+#include "shell/main_hot_keys.h"
 #include "shell/registry_settings.h"
 #include "shell/single_instance.h"
 #include "shell/startup_sequence.h"
 #include "ui/auto_recorder.h"
+#include "ui/cpu_monitor_window.h"
 #include "ui/desktop_wallpaper.h"
 #include "ui/fonts.h"
 #include "ui/item_editor_dialog.h"
 #include "ui/main_window.h"
+#include "ui/message_boxes.h"
 #include "ui/manual_recorder.h"
 #include "ui/object_browser_dialog.h"
 #include "ui/options_command.h"
@@ -42,9 +56,14 @@
 #include "ui/qt_prompter.h"
 #include "ui/qt_translations.h"
 #include "ui/registry_recent_files.h"
+#include "ui/shortcut_dialog.h"
+#include "ui/shortcut_keys_dialog.h"
+#include "ui/tray_icon.h"
+#include "ui/tray_launcher.h"
 #include "ui/window_player.h"
 #include "ui/window_shell_host.h"
 // Xlib's macros after every Qt header.
+#include "platform/x11/x11_hot_keys.h"
 #include "platform/x11/x11_screen_marker.h"
 #include "recognition/image_preview.h"
 
@@ -87,6 +106,13 @@ int main(int argc, char** argv) {
   shell::StartupSequence startup({host, files, system, clipboard, registry, variables, &expander,
                                   platform::makeFolder, platform::defaultQuillonFolder()});
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  ui::TrayHooks trayHooks;
+  trayHooks.recentFiles = [&window] { return window.recentFiles().first(10); };
+  ui::TrayController tray(window, std::move(trayHooks));
+  host.setTrayHide([&tray] { tray.hideAtLoad(); });
+  hooks.toTray = [&tray] { tray.hideToTray(); };
+  hooks.trayTipChanged = [&tray](const std::string& tip) { tray.setTip(tip); };
+  hooks.trayIconChanged = [&tray](player::TrayIcon icon) { tray.setIconState(icon); };
   window.show();
   startup.run(folders, shell::parseCommandLine(arguments));
 
@@ -120,7 +146,159 @@ int main(int argc, char** argv) {
   parts.parts().setCipherKey(settings.user.cipher.key);
   parts.parts().setKeepOperaTable(settings.user.form.btnOpera);
   if (const auto delay = host.playAtLaunch()) parts.player().armStartAtLaunch(*delay);
-  hooks.options = [&] { ui::openOptions(window, host, &parts.parts()); };
+  // The tray launcher: its menu, and what slot 2 remembers.
+  QMenu popTrayLaunch;
+  popTrayLaunch.setObjectName(QStringLiteral("popTrayLaunch"));
+  popTrayLaunch.addAction(QString::fromUtf8("現在開いているﾌｧｲﾙの再生・停止"));
+  bool openedByHotKey = false;
+  std::optional<platform::WindowId> rememberedWindow;
+  const std::string launchFile =
+      (std::filesystem::path(host.folders().programFolder) / "Launch.txt").string();
+  const auto readLauncherFile = [&launchFile]() -> std::optional<std::string> {
+    std::ifstream in(launchFile, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const auto launch = [&](const std::string& cp932Path) {
+    if (openedByHotKey && rememberedWindow &&
+        desktop->windows().activeWindow() != rememberedWindow) {
+      desktop->windows().activate(*rememberedWindow);
+    }
+    QThread::msleep(static_cast<unsigned long>(window.document().settings.stepInterval) * 10);
+    openedByHotKey = false;
+    const std::string path = platform::nativePath(cp932Path);
+    if (cp932Path.empty() || !std::filesystem::is_regular_file(path)) return;
+    window.documentCommands().openRecent(path);
+    if (QAction* start = window.action("btnStart"); start && start->isEnabled()) start->trigger();
+  };
+  const auto buildLauncher = [&] {
+    if (const auto bytes = readLauncherFile()) {
+      ui::fillLauncherMenu(&popTrayLaunch, shell::parseLauncherFile(*bytes), launch);
+    }
+  };
+
+  // The system-wide hot keys, on an X connection of their own.
+  std::unique_ptr<platform::x11::X11HotKeys> grabs = platform::x11::X11HotKeys::open();
+  std::unique_ptr<shell::MainHotKeys> hotKeys;
+  if (grabs) {
+    auto* notifier = new QSocketNotifier(grabs->fd(), QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, [&grabs] { grabs->dispatch(); });
+    // Events read during a registration's round trip wait in Xlib's queue.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [&grabs] { grabs->dispatch(); });
+    shell::HotKeyActions actions;
+    actions.pauseToggle = [&parts] { parts.player().pauseHotKey(); };
+    actions.playStop = [&window, &parts] {
+      if (QAction* start = window.action("btnStart"); start && start->isEnabled()) {
+        start->trigger();
+      } else if (QAction* stop = window.action("btnStop"); stop && stop->isEnabled()) {
+        parts.player().startStopHotKey();  // also clears the link flag
+      }
+    };
+    actions.launcherMenu = [&] {
+      openedByHotKey = true;
+      rememberedWindow = desktop->windows().activeWindow();
+      window.activateWindow();
+      popTrayLaunch.popup(QCursor::pos());
+    };
+    actions.refused = [](int slot, const std::string& key) {
+      std::fprintf(stderr, "Stavo: hot key %s (slot %d) is held by another program\n",
+                   key.c_str(), slot);
+    };
+    hotKeys = std::make_unique<shell::MainHotKeys>(*grabs, std::move(actions));
+  }
+  const auto playKeysChanged = [&hotKeys](const model::Shortcut& playStop,
+                                          const model::Shortcut& pause) {
+    if (hotKeys) hotKeys->registerPlayKeys(playStop, pause);
+  };
+  hooks.hotKeysChanged = playKeysChanged;
+  const shell::UserSettings::TrayLauncher& launcherSettings = host.settings().user.trayLauncher;
+  if (launcherSettings.on) {
+    tray.attachLauncher(&popTrayLaunch);
+    buildLauncher();
+  }
+  if (hotKeys && launcherSettings.popupEnabled) {
+    hotKeys->registerLauncherKey(true, launcherSettings.popupHotkey);
+  }
+  tray.hooks().clicked = [&openedByHotKey] { openedByHotKey = false; };
+  tray.hooks().launcherOn = [&host] { return host.settings().user.trayLauncher.on; };
+  tray.hooks().launcherEditor = [&] {
+    ui::LauncherSettings current;
+    if (const auto bytes = readLauncherFile()) current.entries = shell::parseLauncherFile(*bytes);
+    current.popupHotkey = host.settings().user.trayLauncher.popupHotkey;
+    current.popupEnabled = host.settings().user.trayLauncher.popupEnabled;
+    ui::TfrmTreeView editor(current, &window);
+    if (editor.exec() != QDialog::Accepted) return;
+    const ui::LauncherSettings chosen = editor.settings();
+    host.setLauncherHotKey(chosen.popupHotkey, chosen.popupEnabled);
+    if (hotKeys) hotKeys->registerLauncherKey(chosen.popupEnabled, chosen.popupHotkey);
+    std::ofstream(launchFile, std::ios::binary | std::ios::trunc)
+        << shell::writeLauncherFile(chosen.entries);
+    buildLauncher();
+  };
+  hooks.startStopHotKeyEnabled = [&hotKeys](bool on) {
+    if (hotKeys) hotKeys->setPlayStopEnabled(on);
+  };
+  ui::CpuMonitorHooks cpuHooks;
+  cpuHooks.mainWindowVisible = [&window] { return window.isVisible(); };
+  cpuHooks.hideMainWindow = [&window] { window.hide(); };
+  cpuHooks.showMainWindow = [&window, &tray] {
+    window.show();
+    window.raise();
+    if (tray.iconVisible()) tray.restore();
+  };
+  cpuHooks.trayIconVisible = [&tray] { return tray.iconVisible(); };
+  cpuHooks.shownChanged = [&window](bool shown) { window.setCpuMonitorShown(shown); };
+  // A failing tick repeats every second: one box at a time, not a pile.
+  cpuHooks.error = [&window, boxOpen = false](const std::string& message) mutable {
+    if (boxOpen) return;
+    boxOpen = true;
+    ui::askOrTell(&window, QMessageBox::Critical, QString::fromStdString(message),
+                  QMessageBox::Ok);
+    boxOpen = false;
+  };
+  ui::TfrmCPU cpuWindow(parts.player().cpuMonitor(), cpuHooks);
+  hooks.cpuMonitor = [&cpuWindow] { cpuWindow.showMonitor(); };
+  ui::applyShortcutKeys(window, settings.user.shortcutKeys);
+  host.setShortcutKeys([&window] { return ui::shortcutKeysOf(window); });
+  hooks.shortcutKeys = [&window] {
+    ui::TfrmSCutKey dialog(window, &window);
+    dialog.exec();
+  };
+  hooks.createShortcut = [&window, &system] {
+    const model::MacroDocument& document = window.document();
+    if (document.path.empty() || document.modified) {
+      ui::askOrTell(&window, QMessageBox::Warning,
+                    QString::fromUtf8("現在開いてるﾌｧｲﾙの変更が保存されていません。\n"
+                                      "変更を保存してからやり直して下さい。\n"),
+                    QMessageBox::Ok);
+      return;
+    }
+    ui::ShortcutServices services;
+    services.macroPath = document.path;
+    services.program = (std::filesystem::path(system.programFolder()) / "Stavo").string();
+    services.desktop = system.specialFolder(platform::SpecialFolder::Desktop);
+    services.dataHome = system.specialFolder(platform::SpecialFolder::CommonDocuments);
+    services.configHome = system.specialFolder(platform::SpecialFolder::AppData);
+    services.changeSettingsAndSave = [&window] {
+      model::MacroSettings& file = window.document().settings;
+      file.playAtLaunch = true;
+      file.closeAtEnd = true;
+      file.startInTray = true;
+      window.document().modified = true;
+      return window.save();
+    };
+    // Play stays off while the dialog is open.
+    window.setOptionsOpen(true);
+    ui::TfrmScut dialog(std::move(services), &window);
+    dialog.exec();
+    window.setOptionsOpen(false);
+  };
+  hooks.options = [&] {
+    ui::openOptions(window, host, &parts.parts(), playKeysChanged, tray.hooks().launcherEditor);
+  };
   const auto objectBrowser = [&](QWidget* parent, const std::string& parameter) {
     ui::TfrmMenuID browser(
         {desktop->windows(), desktop->controls(), [&parts] { return parts.parts().cipherKey(); },
@@ -180,6 +358,7 @@ int main(int argc, char** argv) {
   hooks.manualMouseRecorder = [&marker] { marker.showAtPointer(); };
   hooks.moveMarker = [&marker](int x, int y) { marker.showAt(x, y); };
   hooks.hideManualRecorder = [&marker] { marker.hideMarker(); };
+  tray.hooks().hideCompanions = [&marker] { marker.hideMarker(); };
   hooks.stepLineAdded = [&marker] { marker.lineAdded(); };
   window.setHooks(std::move(hooks));
 
@@ -190,6 +369,7 @@ int main(int argc, char** argv) {
   host.setBrowser(&webBrowser);
   const int status = QApplication::exec();
   host.setBrowser(nullptr);
+  hotKeys.reset();
   window.setCloseQuery({});
   host.setSpreadsheetRelease({});
   return status;

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cpu_sampler.h"
+
 namespace quillon::platform {
 
 // Folders the system knows by role.
@@ -37,9 +39,8 @@ class System {
   virtual std::string specialFolder(SpecialFolder folder) = 0;
   // The process environment, in the order the process holds it.
   virtual std::vector<std::pair<std::string, std::string>> environment() = 0;
-  // Processor load over the last sampling period, whole percent; nullopt
-  // before the first sample.
-  virtual std::optional<int> cpuLoadPercent() = 0;
+  // The processor usage counters.
+  virtual CpuSampler& cpuSampler() = 0;
   // Asks the session manager to restart, power off, log off, suspend or
   // hibernate; true when the request was accepted. The one way the program
   // acts on the machine's power, so tests can stand in for it.

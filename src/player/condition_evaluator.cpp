@@ -123,7 +123,8 @@ struct ConditionEvaluator::State {
   void fileTick();
   void cpuTick();
   void endCpuSampling() {
-    if (!host.cpuMonitorShown()) cpuSampling = false;
+    cpuSampling = false;
+    if (!host.cpuMonitor().shown()) host.cpuMonitor().samplingOff();
   }
 };
 
@@ -262,10 +263,8 @@ ConditionOutcome ConditionEvaluator::State::windowCondition() {
 
 ConditionOutcome ConditionEvaluator::State::cpuCondition() {
   if (!cpuSampling) {
-    // The first sample, so that the first comparison sees the load of the
-    // second that follows.
     cpuSampling = true;
-    svc.system.cpuLoadPercent();
+    host.cpuMonitor().samplingOn();
   }
   if (!cpuTimer->active()) cpuTimer->start(kOneSecond);
   return Outcome::Continue;
@@ -278,7 +277,7 @@ void ConditionEvaluator::State::cpuTick() {
   }
   if (!host.playing()) return;
   const int threshold = decimalOr(parameter, 0);
-  const int load = svc.system.cpuLoadPercent().value_or(100);
+  const int load = host.cpuMonitor().load();
   if (threshold < load) return;
   decided = true;
   endCpuSampling();

@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "platform/timers.h"
 #include "platform/windows.h"
+#include "player/cpu_monitor.h"
 #include "recognition/image_test.h"
 #include "targeting/button_test.h"
 
@@ -40,8 +41,8 @@ class ConditionHost {
   // A missing image template ends the condition the way a time-out does,
   // with "ERROR_FILE_NOT_FOUND" already set and logged.
   virtual void conditionEndedLikeTimeout() = 0;
-  // The CPU monitor window is shown (then its sampling is not ended here).
-  virtual bool cpuMonitorShown() const = 0;
+  // The CPU monitor's sampling, which condition "4" compares against.
+  virtual CpuMonitor& cpuMonitor() = 0;
 };
 
 struct ConditionServices {

@@ -35,6 +35,7 @@ Player::Player(PlayerDeps deps)
     : deps_(std::move(deps)),
       options_(deps_.options),
       randomUpTo_(deps_.randomUpTo ? deps_.randomUpTo : systemRandom()),
+      cpuMonitor_(deps_.system.cpuSampler(), deps_.timers),
       evaluator_(ConditionServices{deps_.timers, deps_.clipboard, deps_.files, deps_.system,
                                    deps_.windows, deps_.screen, deps_.dialUp, deps_.buttons,
                                    deps_.images, deps_.variables, deps_.substituter},

@@ -43,7 +43,6 @@ struct PlayerOptions {
   bool autoSaveBeforePlay = false;  // save the macro at every start
   bool debugMode = false;           // follow the running line in the lists
   bool leftHanded = false;          // taken into the run at start
-  bool cpuMonitorShown = false;     // then its CPU sampling is not ended by the player
 };
 
 struct PlayerDeps {
@@ -126,7 +125,7 @@ class Player final : public ConditionHost, public FlowHost, public ops::PlayerSe
   void stopResponseClockWithSuccess() override;
   void conditionDecided(ConditionOutcome outcome) override;
   void conditionEndedLikeTimeout() override;
-  bool cpuMonitorShown() const override { return options_.cpuMonitorShown; }
+  CpuMonitor& cpuMonitor() override { return cpuMonitor_; }
 
   // FlowHost.
   model::MacroDocument& document() override { return deps_.documents.document(); }
@@ -212,6 +211,7 @@ class Player final : public ConditionHost, public FlowHost, public ops::PlayerSe
   PlayerDeps deps_;
   PlayerOptions options_;
   std::function<int(int)> randomUpTo_;
+  CpuMonitor cpuMonitor_;  // before the evaluator, which uses it
   ConditionEvaluator evaluator_;
   FlowControl flow_;
   ResponseClock responseClock_;

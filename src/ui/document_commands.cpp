@@ -55,6 +55,7 @@ bool DocumentCommands::confirmDiscard() {
 bool DocumentCommands::newDocument() {
   if (!confirmDiscard()) return false;
   resetToNew();
+  if (hooks_.hotKeysRenewed) hooks_.hotKeysRenewed();
   return true;
 }
 
@@ -209,7 +210,10 @@ bool DocumentCommands::editTemplate() {
   if (!dialogs_.askYesNo(kCreate)) return false;
   model::MacroDocument fresh;
   fresh.settings = model::newDocumentSettings(document_.settings);
+  fresh.settings.playStopHotKey = {};
+  fresh.settings.pauseHotKey = {};
   replaceWith(std::move(fresh));
+  if (hooks_.hotKeysRenewed) hooks_.hotKeysRenewed();
   return writeTo(path, false, false);
 }
 

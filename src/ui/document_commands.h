@@ -26,6 +26,9 @@ struct DocumentCommandHooks {
   // Every load path calls it right after a settings block was read (the
   // command line's forced flags).
   std::function<void(model::MacroSettings&)> settingsRead;
+  // New and the template creation bring per-file hot keys of their own: the
+  // system-wide keys follow. Loading a file does not call it.
+  std::function<void()> hotKeysRenewed;
 };
 
 class DocumentCommands {

@@ -47,6 +47,11 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   hooks.replaced = [this] { onDocumentReplaced(); };
   hooks.titleChanged = [this] { showDocumentCaption(); };
   hooks.macroFolder = [this] { return macroFolder_; };
+  hooks.hotKeysRenewed = [this] {
+    if (hooks_.hotKeysChanged) {
+      hooks_.hotKeysChanged(document_.settings.playStopHotKey, document_.settings.pauseHotKey);
+    }
+  };
   hooks.setPlayEnabled = [this](bool on) {
     if (QAction* start = action("btnStart")) {
       start->setEnabled(on && startEnabled_ && !optionsOpen_);

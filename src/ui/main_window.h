@@ -78,6 +78,10 @@ struct MainWindowHooks {
   std::function<void(player::TrayIcon icon)> trayIconChanged;
   // The start/stop hot key is off while a dialog of the player is open.
   std::function<void(bool enabled)> startStopHotKeyEnabled;
+  // New and the template creation: register the system-wide play/stop and
+  // pause keys anew.
+  std::function<void(const model::Shortcut& playStop, const model::Shortcut& pause)>
+      hotKeysChanged;
 };
 
 // The class part of the main window's WM_CLASS: steps and a second instance
@@ -99,6 +103,12 @@ class MainWindow : public QMainWindow, public player::PlayerView, public player:
   void setBeepOnInsert(bool on) { beepOnInsert_ = on; }
   // How many recent files each menu shows (1-10).
   void setRecentFilesShown(int count);
+
+  // While the CPU monitor is shown, its command is off.
+  void setCpuMonitorShown(bool shown) {
+    cpuMonitorShown_ = shown;
+    refreshCommands();
+  }
 
   // While an options dialog is open, Play stays disabled.
   void setOptionsOpen(bool open);
@@ -284,6 +294,7 @@ class MainWindow : public QMainWindow, public player::PlayerView, public player:
   bool beepOnInsert_ = false;
   bool optionsOpen_ = false;
   bool recording_ = false;
+  bool cpuMonitorShown_ = false;
   int recentShown_ = 3;
 };
 

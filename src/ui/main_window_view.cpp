@@ -69,7 +69,7 @@ void MainWindow::refreshCommands() {
   set("btnOption", idle && static_cast<bool>(hooks_.options));
   set("mnuShortcutKeys", idle && static_cast<bool>(hooks_.shortcutKeys));
   set("btnSCut", idle && static_cast<bool>(hooks_.createShortcut));
-  set("btnCPU", idle && static_cast<bool>(hooks_.cpuMonitor));
+  set("btnCPU", idle && !cpuMonitorShown_ && static_cast<bool>(hooks_.cpuMonitor));
   set("btnTray", static_cast<bool>(hooks_.toTray));
   set("btnRec", idle);
   set("popAuto", idle && static_cast<bool>(hooks_.autoRecorder));

@@ -15,9 +15,11 @@ player::LogSettings logSettingsOf(const std::string& logFolder,
   return log;
 }
 
-OptionsServices optionsServices(WindowShellHost& host, player::PlayerAssembly* parts,
-                                OptionsPrompts prompts) {
+OptionsServices optionsServices(
+    WindowShellHost& host, player::PlayerAssembly* parts, OptionsPrompts prompts,
+    std::function<void(const model::Shortcut&, const model::Shortcut&)> hotKeysChanged) {
   OptionsServices services;
+  services.hotKeysChanged = std::move(hotKeysChanged);
   services.makeFolder = platform::makeFolder;
   services.prompts = std::move(prompts);
   services.globalApplied = [&host, parts](const shell::GlobalSettings& settings) {
@@ -31,8 +33,13 @@ OptionsServices optionsServices(WindowShellHost& host, player::PlayerAssembly* p
   return services;
 }
 
-void openOptions(MainWindow& window, WindowShellHost& host, player::PlayerAssembly* parts) {
-  runOptionsDialog(window, host.settings(), optionsServices(host, parts));
+void openOptions(
+    MainWindow& window, WindowShellHost& host, player::PlayerAssembly* parts,
+    std::function<void(const model::Shortcut&, const model::Shortcut&)> hotKeysChanged,
+    std::function<void()> launcherEditor) {
+  OptionsServices services = optionsServices(host, parts, {}, std::move(hotKeysChanged));
+  services.launcherEditor = std::move(launcherEditor);
+  runOptionsDialog(window, host.settings(), std::move(services));
 }
 
 }  // namespace quillon::ui

@@ -260,6 +260,9 @@ QWidget* OptionsDialog::createGlobalPage() {
   trayLaunch_ = named(new QCheckBox(text("ﾄﾚｲﾗﾝﾁｬｰを使用(&L)"), page), "chkTrayLaunch");
   launchList_ = named(new QPushButton(text("ﾄﾚｲﾗﾝﾁｬｰ設定"), page), "btnLaunchList");
   launchList_->setAutoDefault(false);
+  connect(launchList_, &QPushButton::clicked, this, [this] {
+    if (services_.launcherEditor) services_.launcherEditor();
+  });
   flags->addWidget(autoPush_, 0, 0);
   flags->addWidget(wav_, 0, 1);
   flags->addWidget(backup_, 1, 0);
@@ -463,8 +466,7 @@ void OptionsDialog::refreshEnabled() {
   for (QWidget* w : messageControls_) w->setEnabled(notivo_->isChecked());
   readFileName_->setEnabled(readFile_->isChecked());
   openFile_->setEnabled(readFile_->isChecked());
-  // The launcher editor is not built yet.
-  launchList_->setEnabled(false);
+  launchList_->setEnabled(trayLaunch_->isChecked() && static_cast<bool>(services_.launcherEditor));
 }
 
 void OptionsDialog::openAdvanced() {

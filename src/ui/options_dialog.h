@@ -35,6 +35,8 @@ struct OptionsServices {
   std::function<void(const model::Shortcut& playStop, const model::Shortcut& pause)>
       hotKeysChanged;
   OptionsPrompts prompts;
+  // "ﾄﾚｲﾗﾝﾁｬｰ設定": the launcher editor; none: the button stays off.
+  std::function<void()> launcherEditor;
 };
 
 class OptionsDialog : public QDialog {

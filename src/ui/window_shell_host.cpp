@@ -105,6 +105,10 @@ void WindowShellHost::settleDocument() {
 // Without the notification-area icon of its own the window only minimises,
 // so the user can always get it back.
 void WindowShellHost::hideInTray() {
+  if (trayHide_) {
+    trayHide_();
+    return;
+  }
   window_.showMinimized();
 }
 
@@ -122,6 +126,7 @@ shell::GlobalSettings WindowShellHost::currentSettings() {
   form.width = frame.width();
   form.height = frame.height();
   if (markerSettings_) current.user.recorder = markerSettings_();
+  if (shortcutKeys_) current.user.shortcutKeys = shortcutKeys_();
   return current;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // What the start-up sequence and the close query ask of the main window.
+#include <array>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -53,6 +54,22 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   void hideInTray() override;
   void armPlayAtLaunch(std::chrono::milliseconds delay) override { playAtLaunch_ = delay; }
 
+  // The assignable commands' shortcuts as they are now, written at close;
+  // none: as start-up read them.
+  void setShortcutKeys(
+      std::function<std::array<std::string, shell::kAssignableCommands>()> current) {
+    shortcutKeys_ = std::move(current);
+  }
+
+  // The launcher editor's OK: the hot key kept for the close.
+  void setLauncherHotKey(const std::string& text, bool enabled) {
+    settings_.user.trayLauncher.popupHotkey = text;
+    settings_.user.trayLauncher.popupEnabled = enabled;
+  }
+
+  // What puts the window in the tray at load and at start-up; none: minimise.
+  void setTrayHide(std::function<void()> hide) { trayHide_ = std::move(hide); }
+
   // What releases the spreadsheet workbooks that steps opened (the player's).
   void setSpreadsheetRelease(std::function<void()> release) {
     releaseSpreadsheets_ = std::move(release);
@@ -91,6 +108,8 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   std::function<void()> releaseSpreadsheets_;
   platform::Browser* browser_ = nullptr;
   std::chrono::milliseconds browserQuestionTime_{60000};
+  std::function<void()> trayHide_;
+  std::function<std::array<std::string, shell::kAssignableCommands>()> shortcutKeys_;
   std::function<shell::UserSettings::Recorder()> markerSettings_;
 };
 

@@ -28,12 +28,12 @@ class RecordingHost : public ConditionHost {
   void stopResponseClockWithSuccess() override { ++responseSuccesses; }
   void conditionDecided(ConditionOutcome outcome) override { decisions.push_back(outcome); }
   void conditionEndedLikeTimeout() override { ++endedLikeTimeout; }
-  bool cpuMonitorShown() const override { return monitorShown; }
+  CpuMonitor& cpuMonitor() override { return *monitor; }
 
   bool isPlaying = true;
   bool inRepeatList = true;
   int pass = 0;
-  bool monitorShown = false;
+  std::unique_ptr<CpuMonitor> monitor;
   std::vector<std::string> log;
   int responseSuccesses = 0;
   std::vector<Outcome> decisions;
@@ -69,6 +69,7 @@ struct World {
     desktop.system.user = "tester";
     variables.set("$name$", "value");
     buttons.shown.insert("OK");
+    host.monitor = std::make_unique<CpuMonitor>(desktop.system.cpu, desktop.clock);
   }
 
   ConditionEvaluator& evaluator() {
@@ -307,44 +308,56 @@ TEST(ConditionEvaluatorTest, FileCreationIsTestedEverySecondByItsOwnTimer) {
 TEST(ConditionEvaluatorTest, CpuLoadIsComparedEverySecond) {
   struct Case {
     std::string threshold;
-    std::optional<int> load;
+    std::optional<double> usage;  // none: the counters cannot be read
     bool decided;
   };
   const std::vector<Case> cases = {
-      {"40", 50, false},           {"50", 50, true},  {"60", 50, true},
-      {"99", std::nullopt, false},  // no reading counts as 100
-      {"100", std::nullopt, true}, {"abc", 1, false}, {"abc", 0, true},
+      {"40", 0.5, false},          {"50", 0.5, true},   {"60", 0.5, true},
+      {"49", 0.494, true},         {"48", 0.495, false},  // rounded to whole percent
+      {"99", std::nullopt, false},  // no reading leaves the shown 100
+      {"100", std::nullopt, true}, {"abc", 0.01, false}, {"abc", 0.0, true},
   };
   for (const Case& c : cases) {
     World w;
-    w.desktop.system.cpuLoad = c.load;
+    if (c.usage) {
+      w.desktop.system.cpu.next = *c.usage;
+    } else {
+      w.desktop.system.cpu.error = platform::kCpuReadFailed;
+    }
     EXPECT_EQ(w.firstTick('4', c.threshold), Outcome::Continue);
+    EXPECT_TRUE(w.host.monitor->sampling());
     EXPECT_EQ(w.evaluator().tick(), Outcome::Continue);
     w.desktop.clock.advance(Milliseconds{999});
     EXPECT_TRUE(w.host.decisions.empty());
     w.desktop.clock.advance(Milliseconds{1});
-    const std::string what = c.threshold + " vs " + std::to_string(c.load.value_or(-1));
+    const std::string what = c.threshold + " vs " + std::to_string(c.usage.value_or(-1));
     if (c.decided) {
       EXPECT_EQ(w.host.decisions, std::vector<Outcome>{Outcome::Run}) << what;
       EXPECT_EQ(w.errorCode(), "NO_ERROR") << what;
       EXPECT_EQ(w.host.log, std::vector<std::string>{kNoErrorLog}) << what;
-      EXPECT_EQ(w.desktop.clock.activeTimers(), 0) << what;
     } else {
       EXPECT_TRUE(w.host.decisions.empty()) << what;
       w.evaluator().abandon();
-      EXPECT_EQ(w.desktop.clock.activeTimers(), 0) << what;
     }
+    // Sampling of a hidden monitor ends with the condition.
+    EXPECT_FALSE(w.host.monitor->sampling()) << what;
+    EXPECT_EQ(w.host.monitor->load(), 100) << what;
+    EXPECT_EQ(w.desktop.clock.activeTimers(), 0) << what;
   }
 
-  // The load falls during the wait.
+  // The load falls during the wait; the shown monitor keeps sampling.
   World w;
-  w.desktop.system.cpuLoad = 90;
+  w.host.monitor->setShown(true);
+  w.desktop.system.cpu.next = 0.9;
   w.firstTick('4', "30");
   w.desktop.clock.advance(Milliseconds{3000});
   EXPECT_TRUE(w.host.decisions.empty());
-  w.desktop.system.cpuLoad = 20;
+  EXPECT_EQ(w.host.monitor->load(), 90);
+  w.desktop.system.cpu.next = 0.2;
   w.desktop.clock.advance(Milliseconds{1000});
   EXPECT_EQ(w.host.decisions.size(), 1u);
+  EXPECT_TRUE(w.host.monitor->sampling());
+  EXPECT_EQ(w.desktop.clock.activeTimers(), 1);
 }
 
 TEST(ConditionEvaluatorTest, PassListOverTenPasses) {

@@ -482,7 +482,7 @@ TEST(OptionDialogs, EnablingFollowsTheTicksAndTwoOptionsTellTheyWaitForARestart)
   click(d, "chkTrayLaunch");
   EXPECT_TRUE(find(d, "txtReadFile")->isEnabled());
   EXPECT_TRUE(find(d, "btnOpen")->isEnabled());
-  EXPECT_FALSE(find(d, "btnLaunchList")->isEnabled()) << "no launcher editor yet";
+  EXPECT_FALSE(find(d, "btnLaunchList")->isEnabled()) << "the rig gives no launcher editor";
 
   click(d, "chkSingle");
   ASSERT_TRUE(QTest::qWaitFor([&] { return rig.informations.size() == 2; }));

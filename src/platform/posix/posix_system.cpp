@@ -171,26 +171,6 @@ std::vector<std::pair<std::string, std::string>> PosixSystem::environment() {
   return out;
 }
 
-std::optional<int> PosixSystem::cpuLoadPercent() {
-  std::ifstream in("/proc/stat");
-  std::string cpu;
-  unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0,
-                     steal = 0;
-  if (!(in >> cpu >> user >> nice >> system >> idle) || cpu != "cpu") return std::nullopt;
-  in >> iowait >> irq >> softirq >> steal;  // absent on old kernels
-  CpuSample now;
-  now.busy = user + nice + system + irq + softirq + steal;
-  now.total = now.busy + idle + iowait;
-  std::optional<int> load;
-  if (lastCpuSample_ && now.total > lastCpuSample_->total) {
-    const double busy = static_cast<double>(now.busy - lastCpuSample_->busy);
-    const double total = static_cast<double>(now.total - lastCpuSample_->total);
-    load = static_cast<int>(busy * 100.0 / total + 0.5);
-  }
-  lastCpuSample_ = now;
-  return load;
-}
-
 bool PosixSystem::requestPower(PowerAction action) {
   return requestPowerFromLogind(action);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix/proc_stat_sampler.h"
 #include "platform/system.h"
 
 namespace quillon::platform {
@@ -29,18 +30,12 @@ class PosixSystem : public System {
   std::string specialFolder(SpecialFolder folder) override;
   // `environ` in order, each entry split at its first '='.
   std::vector<std::pair<std::string, std::string>> environment() override;
-  // From /proc/stat: the busy share of all processors since the previous call
-  // (nullopt at the first call, which only takes the first sample).
-  std::optional<int> cpuLoadPercent() override;
+  CpuSampler& cpuSampler() override { return cpu_; }
   // Through systemd-logind on the system bus.
   bool requestPower(PowerAction action) override;
 
  private:
-  struct CpuSample {
-    unsigned long long busy = 0;
-    unsigned long long total = 0;
-  };
-  std::optional<CpuSample> lastCpuSample_;
+  ProcStatSampler cpu_;
 };
 
 }  // namespace quillon::platform

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sim/sim_cpu_sampler.h"
 #include "platform/system.h"
 
 namespace quillon::platform::sim {
@@ -24,7 +25,7 @@ class SimSystem : public System {
     ++calls;
     return env;
   }
-  std::optional<int> cpuLoadPercent() override { return cpuLoad; }
+  CpuSampler& cpuSampler() override { return cpu; }
   // Recorded, never carried out.
   bool requestPower(PowerAction action) override {
     powerRequests.push_back(action);
@@ -44,7 +45,7 @@ class SimSystem : public System {
   };
   std::vector<std::pair<std::string, std::string>> env = {{"HOME", "/home/tester"},
                                                           {"LANG", "ja_JP.UTF-8"}};
-  std::optional<int> cpuLoad;
+  SimCpuSampler cpu;
   std::vector<PowerAction> powerRequests;
   int calls = 0;
 

@@ -1,0 +1,168 @@
+// The system-wide hot keys of the real Stavo program: a key stored in the
+// open macro works once the options dialog has been confirmed, whichever
+// window has the focus and whether Num Lock is on or off; a key another
+// client holds is reported on standard error and does nothing.
+#include <filesystem>
+#include <fstream>
+
+#include "model/macro_file.h"
+#include "platform/cp932.h"
+#include "support/e2e_support.h"
+// Xlib after everything else.
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+namespace quillon::desktop_test {
+namespace {
+
+namespace fs = std::filesystem;
+using model::ListKind;
+
+bool xdotool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "xdotool");
+  Child tool(arguments);
+  return tool.exits(15000ms) && tool.exitCode() == 0;
+}
+
+bool numLockOn() {
+  auto x = X11Connection::open();
+  unsigned state = 0;
+  XkbGetIndicatorState(x->display(), XkbUseCoreKbd, &state);
+  return state & 2;
+}
+
+class HotKeyProcessTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    dir = makeStavoFolders("quillon-hotkey");
+    ASSERT_FALSE(dir.empty());
+    std::ofstream(passes(), std::ios::binary) << "";
+    windows = std::make_unique<platform::X11Windows>(X11Connection::open());
+  }
+  void TearDown() override {
+    stavo.reset();
+    if (numLockOn()) xdotool({"key", "Num_Lock"});
+    if (!dir.empty()) fs::remove_all(dir);
+    DesktopTest::TearDown();
+  }
+  std::string passes() const { return dir + "/passes.txt"; }
+  std::string errors() const { return dir + "/stderr.txt"; }
+  std::size_t passCount() const { return fs::file_size(passes()); }
+
+  // A macro with the play/stop key Ctrl+`key` whose Repeat list appends an
+  // "x" to passes.txt for a long time.
+  std::string writeMacro(const char* keyText) const {
+    model::MacroDocument doc;
+    doc.settings.stepInterval = 5;
+    doc.settings.playStopHotKey = *model::textToShortcut(keyText);
+    model::StepColumns step;
+    step.kindTag = cp932::sj("Ｆ書込");
+    step.parameter = passes() + ",x,add";
+    step.repeatKey = ',';
+    doc.repeat.push_back(model::buildLine(step, ListKind::Repeat));
+    doc.repeatCount = "100000";
+    const std::string path = dir + "/keys.stv";
+    std::ofstream(path, std::ios::binary) << model::writeMacro(doc);
+    return path;
+  }
+
+  // Starts Stavo on the macro with its standard error in stderr.txt.
+  void start(const std::string& macro) {
+    stavo = std::make_unique<Child>(
+        std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"$STAVO_ERR\"",
+                                 QUILLON_BINARY_DIR "/Stavo", macro},
+        [&] {
+          auto env = stavoEnvironment(dir);
+          env.push_back("STAVO_ERR=" + errors());
+          return env;
+        }());
+  }
+
+  std::optional<platform::WindowInfo> shown(const char* className) {
+    std::optional<platform::WindowInfo> found;
+    eventually(
+        [&] {
+          for (const auto& w : windows->topLevelWindows()) {
+            if (w.className == className && w.pid == stavo->pid() && w.visible) found = w;
+          }
+          return found.has_value();
+        },
+        kProgramStart);
+    return found;
+  }
+
+  // Tools, Options, OK: the keys of the loaded file become the system-wide ones.
+  void confirmOptions() {
+    const auto main = shown("TfrmStav");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
+    ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+t", "o"}));
+    ASSERT_TRUE(shown("TfrmOption"));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+  }
+
+  bool growing() {
+    const std::size_t before = passCount();
+    return eventually([&] { return passCount() > before + 2; }, 10000ms);
+  }
+  bool still() {
+    std::size_t last = passCount();
+    for (int settled = 0, tries = 0; tries < 40; ++tries) {
+      std::this_thread::sleep_for(250ms);
+      const std::size_t now = passCount();
+      settled = now == last ? settled + 1 : 0;
+      last = now;
+      if (settled == 4) return true;
+    }
+    return false;
+  }
+
+  std::string dir;
+  std::unique_ptr<platform::X11Windows> windows;
+  std::unique_ptr<Child> stavo;
+};
+
+TEST_F(HotKeyProcessTest, PlayStopKeyStartsAndStopsTheOpenMacroWithNumLockOffAndOn) {
+  start(writeMacro("Ctrl+F9"));
+  ASSERT_TRUE(shown("TfrmStav"));
+  // Loading the file alone does not make its key active.
+  ASSERT_TRUE(xdotool({"key", "ctrl+F9"}));
+  EXPECT_TRUE(still());
+  EXPECT_EQ(passCount(), 0u);
+
+  confirmOptions();
+  // The focus elsewhere: the root window.
+  ASSERT_TRUE(xdotool({"mousemove", "5", "5"}));
+  for (bool numLock : {false, true}) {
+    SCOPED_TRACE(numLock ? "Num Lock on" : "Num Lock off");
+    if (numLock) {
+      ASSERT_TRUE(xdotool({"key", "Num_Lock"}));
+      ASSERT_TRUE(eventually([] { return numLockOn(); }));
+    }
+    ASSERT_TRUE(xdotool({"key", "ctrl+F9"}));
+    EXPECT_TRUE(growing());
+    ASSERT_TRUE(xdotool({"key", "ctrl+F9"}));
+    EXPECT_TRUE(still());
+  }
+  EXPECT_EQ(readFile(errors()), "");
+}
+
+TEST_F(HotKeyProcessTest, KeyHeldByAnotherClientIsReportedAndDoesNothing) {
+  auto other = X11Connection::open();
+  const KeyCode f9 = XKeysymToKeycode(other->display(), XK_F9);
+  XGrabKey(other->display(), f9, ControlMask, other->root(), False, GrabModeAsync, GrabModeAsync);
+  XSync(other->display(), False);
+
+  start(writeMacro("Ctrl+F9"));
+  confirmOptions();
+  ASSERT_TRUE(eventually([&] { return !readFile(errors()).empty(); }));
+  EXPECT_EQ(readFile(errors()), "Stavo: hot key Ctrl+F9 (slot 1) is held by another program\n");
+  ASSERT_TRUE(xdotool({"key", "ctrl+F9"}));
+  EXPECT_TRUE(still());
+  EXPECT_EQ(passCount(), 0u);
+}
+
+}  // namespace
+}  // namespace quillon::desktop_test
