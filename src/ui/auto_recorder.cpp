@@ -312,7 +312,7 @@ void TfrmRecStop::showSmallForm() {
       s_.registry ? shell::readRecordWindowSettings(*s_.registry) : settings_;
   const int left = stored.left.value_or(area.right() + 1 - kSmallClient.width());
   const int top = stored.top.value_or(area.bottom() + 1 - kSmallClient.height());
-  move(left, top);
+  placeAt({left, top});
   keepInsideWorkArea();
   show();
   setWindowClass(this, kRecordWindowClass);
@@ -321,19 +321,29 @@ void TfrmRecStop::showSmallForm() {
 
 void TfrmRecStop::keepInsideWorkArea() {
   const QRect area = workArea(this);
-  const QSize size = frameGeometry().size().isValid() ? frameGeometry().size() : kSmallClient;
-  const int x =
-      std::clamp(pos().x(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
-  const int y =
-      std::clamp(pos().y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
-  if (QPoint(x, y) != pos()) move(x, y);
+  // The small form has no frame and a fixed size; Qt's idea of the frame
+  // lags behind the switch from the options form.
+  const QSize size = kSmallClient;
+  const int x = std::clamp(placedAt_.x(), area.left(),
+                           std::max(area.left(), area.right() + 1 - size.width()));
+  const int y = std::clamp(placedAt_.y(), area.top(),
+                           std::max(area.top(), area.bottom() + 1 - size.height()));
+  if (QPoint(x, y) != placedAt_) placeAt({x, y});
+}
+
+void TfrmRecStop::placeAt(QPoint topLeft) {
+  placedAt_ = topLeft;
+  move(topLeft);
+  updateIgnoredArea();
 }
 
 void TfrmRecStop::updateIgnoredArea() {
   if (!recording_ && !paused_) return;
-  const QRect frame = frameGeometry();
-  recorder_.setIgnoredArea(
-      recording::ScreenArea{frame.x(), frame.y(), frame.width(), frame.height()});
+  // Where the small form was placed, not pos(): after the switch to the
+  // frameless form, Qt may take the window manager's frame-relative (0,0)
+  // for the window's place.
+  recorder_.setIgnoredArea(recording::ScreenArea{placedAt_.x(), placedAt_.y(), kSmallClient.width(),
+                                                 kSmallClient.height()});
 }
 
 recording::RecorderOptions TfrmRecStop::options() const {
@@ -450,15 +460,15 @@ shell::RecordWindowSettings TfrmRecStop::currentSettings() const {
   s.content = radMouse_->isChecked() ? 1 : radKey_->isChecked() ? 2 : 0;
   s.noShow = chkNoShow_->isChecked();
   if (recording_) {
-    s.left = pos().x();
-    s.top = pos().y();
+    s.left = placedAt_.x();
+    s.top = placedAt_.y();
   }
   return s;
 }
 
 void TfrmRecStop::mousePressEvent(QMouseEvent* event) {
   if (recording_ && event->button() == Qt::LeftButton) {
-    dragOffset_ = event->globalPosition().toPoint() - pos();
+    dragOffset_ = event->globalPosition().toPoint() - placedAt_;
     event->accept();
     return;
   }
@@ -467,7 +477,7 @@ void TfrmRecStop::mousePressEvent(QMouseEvent* event) {
 
 void TfrmRecStop::mouseMoveEvent(QMouseEvent* event) {
   if (recording_ && (event->buttons() & Qt::LeftButton)) {
-    move(event->globalPosition().toPoint() - dragOffset_);
+    placeAt(event->globalPosition().toPoint() - dragOffset_);
     return;
   }
   QWidget::mouseMoveEvent(event);
@@ -475,13 +485,6 @@ void TfrmRecStop::mouseMoveEvent(QMouseEvent* event) {
 
 void TfrmRecStop::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  updateIgnoredArea();
-}
-
-// The small form's size comes from the window manager later than the
-// request: until then the ignored area would still be the options form's.
-void TfrmRecStop::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
   updateIgnoredArea();
 }
 

@@ -73,7 +73,6 @@ class TfrmRecStop : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -84,6 +83,8 @@ class TfrmRecStop : public QWidget {
   void endHooks();
   void keepInsideWorkArea();
   void updateIgnoredArea();
+  // Moves the form; the one way it is moved while recording.
+  void placeAt(QPoint topLeft);
   recording::RecorderOptions options() const;
   shell::RecordWindowSettings currentSettings() const;
 
@@ -95,6 +96,7 @@ class TfrmRecStop : public QWidget {
   bool paused_ = false;
   bool blinkOn_ = false;
   QPoint dragOffset_;
+  QPoint placedAt_;  // where the small form was put (see updateIgnoredArea)
 
   QWidget* large_ = nullptr;
   QWidget* small_ = nullptr;
