@@ -23,6 +23,7 @@
 
 #include "platform/cp932.h"
 #include "ui/fonts.h"
+#include "ui/jump_inputs.h"
 #include "ui/qt_text.h"
 #include "ui/region_grabber.h"
 #include "ui/window_class.h"
@@ -244,29 +245,7 @@ QWidget* TfrmColorSerch::buildGroup(const char* caption, Group& g, bool found) {
   fillCp932Combo(g.action, entries);
   g.action->setMaxVisibleItems(24);
   row->addWidget(g.action);
-  g.jump = new QWidget(box);
-  auto* jump = new QHBoxLayout(g.jump);
-  jump->setContentsMargins(0, 0, 0, 0);
-  g.list = new QComboBox(g.jump);
-  g.list->setObjectName(found ? QStringLiteral("cmb1") : QStringLiteral("cmb2"));
-  fillCp932Combo(g.list, recognition::jumpListCaptions());
-  jump->addWidget(g.list);
-  g.lineBox = new QWidget(g.jump);
-  auto* line = new QHBoxLayout(g.lineBox);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->addWidget(new QLabel(text("の"), g.lineBox));
-  g.line = spin(found ? "spe1" : "spe2", 1, 9999, g.lineBox);
-  line->addWidget(g.line);
-  line->addWidget(new QLabel(text("行目にｼﾞｬﾝﾌﾟ"), g.lineBox));
-  jump->addWidget(g.lineBox);
-  g.labelBox = new QWidget(g.jump);
-  auto* label = new QHBoxLayout(g.labelBox);
-  label->setContentsMargins(0, 0, 0, 0);
-  label->addWidget(new QLabel(text("ﾗﾍﾞﾙ名："), g.labelBox));
-  g.label = new QLineEdit(g.labelBox);
-  g.label->setObjectName(found ? QStringLiteral("txtLabel1") : QStringLiteral("txtLabel2"));
-  label->addWidget(g.label);
-  jump->addWidget(g.labelBox);
+  buildJumpInputs(g, box, found);
   row->addWidget(g.jump);
   row->addStretch(1);
   connect(g.action, &QComboBox::currentIndexChanged, this, [this] { refreshStates(); });

@@ -28,6 +28,7 @@
 #include "platform/native_path.h"
 #include "targeting/window_list.h"
 #include "ui/fonts.h"
+#include "ui/jump_inputs.h"
 #include "ui/item_editor_dialog.h"
 #include "ui/qt_text.h"
 #include "ui/region_grabber.h"
@@ -96,29 +97,7 @@ QWidget* TfrmImageSearch::buildGroup(const char* title, ActionWidgets& w, bool f
   offsets->addWidget(w.offsetY);
   row->addWidget(w.offsets);
 
-  w.jump = new QWidget(group);
-  auto* jump = new QHBoxLayout(w.jump);
-  jump->setContentsMargins(0, 0, 0, 0);
-  w.list = new QComboBox(w.jump);
-  w.list->setObjectName(found ? QStringLiteral("cmb1") : QStringLiteral("cmb2"));
-  fillCp932Combo(w.list, recognition::jumpListCaptions());
-  jump->addWidget(w.list);
-  w.lineBox = new QWidget(w.jump);
-  auto* line = new QHBoxLayout(w.lineBox);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->addWidget(new QLabel(text("の"), w.lineBox));
-  w.line = spin(found ? "spe1" : "spe2", 1, 9999, w.lineBox);
-  line->addWidget(w.line);
-  line->addWidget(new QLabel(text("行目にｼﾞｬﾝﾌﾟ"), w.lineBox));
-  jump->addWidget(w.lineBox);
-  w.labelBox = new QWidget(w.jump);
-  auto* label = new QHBoxLayout(w.labelBox);
-  label->setContentsMargins(0, 0, 0, 0);
-  label->addWidget(new QLabel(text("ﾗﾍﾞﾙ名："), w.labelBox));
-  w.label = new QLineEdit(w.labelBox);
-  w.label->setObjectName(found ? QStringLiteral("txtLabel1") : QStringLiteral("txtLabel2"));
-  label->addWidget(w.label);
-  jump->addWidget(w.labelBox);
+  buildJumpInputs(w, group, found);
   row->addWidget(w.jump);
   row->addStretch(1);
 
