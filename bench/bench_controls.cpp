@@ -30,6 +30,7 @@
 #include "platform/cp932.h"
 #include "platform/sim/sim_clipboard.h"
 #include "platform/sim/virtual_clock.h"
+#include "support/desktop_relaunch.h"
 #include "targeting/advanced_step.h"
 // Last: these bring in Xlib.
 #include <atspi/atspi.h>
@@ -54,29 +55,6 @@ double median(std::vector<double> values) {
 
 double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-int relaunchOnTestDesktop(char** argv) {
-  const char* testDesktop = std::getenv("QUILLON_TEST_DESKTOP");
-  const char* display = std::getenv("DISPLAY");
-  if (testDesktop && display && std::strcmp(testDesktop, display) == 0) return -1;
-  const char* harness = QUILLON_WITH_DESKTOP;
-  if (access(harness, X_OK) != 0) {
-    std::fprintf(stderr,
-                 "bench_controls runs on a desktop of its own:\n"
-                 "  tests/e2e/with-desktop %s\n",
-                 argv[0]);
-    return 2;
-  }
-  std::vector<char*> args{const_cast<char*>(harness), const_cast<char*>("/proc/self/exe")};
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) args[1] = self;
-  for (char** a = argv + 1; *a; ++a) args.push_back(*a);
-  args.push_back(nullptr);
-  execv(harness, args.data());
-  std::perror("bench_controls: cannot start tests/e2e/with-desktop");
-  return 2;
 }
 
 // The plain walk: every property of every node is one call of its own. It
@@ -157,7 +135,8 @@ double stepMilliseconds(platform::Windows& windows, platform::Controls& controls
 }  // namespace
 
 int main(int, char** argv) {
-  if (const int status = relaunchOnTestDesktop(argv); status >= 0) return status;
+  if (const int status = bench::relaunchOnTestDesktop(argv, "bench_controls", ""); status >= 0)
+    return status;
   const bool quick = argv[1] && std::strcmp(argv[1], "--quick") == 0;
   const int runs = quick ? 2 : 7;
   const int reads = quick ? 5 : 21;

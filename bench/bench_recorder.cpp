@@ -25,6 +25,7 @@
 
 #include "platform/cp932.h"
 #include "recording/recorder.h"
+#include "support/desktop_relaunch.h"
 // Last: these bring in Xlib, whose macros clash with names of the core.
 #include "platform/x11/x11_input_hooks.h"
 #include "support/e2e_support.h"
@@ -50,29 +51,6 @@ double processCpuMs() {
   getrusage(RUSAGE_SELF, &u);
   return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec)) * 1e3 +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-int relaunchOnTestDesktop(char** argv) {
-  const char* testDesktop = std::getenv("QUILLON_TEST_DESKTOP");
-  const char* display = std::getenv("DISPLAY");
-  if (testDesktop && display && std::strcmp(testDesktop, display) == 0) return -1;
-  const char* harness = QUILLON_WITH_DESKTOP;
-  if (access(harness, X_OK) != 0) {
-    std::fprintf(stderr,
-                 "bench_recorder types and clicks, so it runs on a desktop of its own:\n"
-                 "  tests/e2e/with-desktop %s\n",
-                 argv[0]);
-    return 2;
-  }
-  std::vector<char*> args{const_cast<char*>(harness), const_cast<char*>("/proc/self/exe")};
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) args[1] = self;
-  for (char** a = argv + 1; *a; ++a) args.push_back(*a);
-  args.push_back(nullptr);
-  execv(harness, args.data());
-  std::perror("bench_recorder: cannot start tests/e2e/with-desktop");
-  return 2;
 }
 
 struct Run {
@@ -184,7 +162,10 @@ Run runOnce() {
 }  // namespace
 
 int main(int, char** argv) {
-  if (const int status = relaunchOnTestDesktop(argv); status >= 0) return status;
+  if (const int status =
+          bench::relaunchOnTestDesktop(argv, "bench_recorder", "types and clicks, so it ");
+      status >= 0)
+    return status;
   const bool quick = argv[1] && std::strcmp(argv[1], "--quick") == 0;
   const int runs = quick ? 1 : 3;
   std::printf("bench_recorder: %d keys and %d clicks by xdotool (%d events), %d run(s)\n", kKeys,

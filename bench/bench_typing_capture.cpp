@@ -32,6 +32,7 @@
 #include "platform/sim/sim_clipboard.h"
 #include "platform/sim/sim_system.h"
 #include "platform/sim/virtual_clock.h"
+#include "support/desktop_relaunch.h"
 // Last: these bring in Xlib, whose macros clash with names of the core.
 #include "support/e2e_support.h"
 // After GoogleTest (in e2e_support.h): Xlib defines None as a macro.
@@ -147,33 +148,13 @@ Typed timeTyping(TypingSink& sink, const std::string& utf8, Type&& type) {
           characterCount(received)};
 }
 
-int relaunchOnTestDesktop(char** argv) {
-  const char* testDesktop = std::getenv("QUILLON_TEST_DESKTOP");
-  const char* display = std::getenv("DISPLAY");
-  if (testDesktop && display && std::strcmp(testDesktop, display) == 0) return -1;
-  const char* harness = QUILLON_WITH_DESKTOP;
-  if (access(harness, X_OK) != 0) {
-    std::fprintf(stderr,
-                 "bench_typing_capture types and moves the pointer, so it runs on a desktop of "
-                 "its own:\n  tests/e2e/with-desktop %s\n",
-                 argv[0]);
-    return 2;
-  }
-  std::vector<char*> args{const_cast<char*>(harness), const_cast<char*>("/proc/self/exe")};
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) args[1] = self;
-  for (char** a = argv + 1; *a; ++a) args.push_back(*a);
-  args.push_back(nullptr);
-  execv(harness, args.data());
-  std::perror("bench_typing_capture: cannot start tests/e2e/with-desktop");
-  return 2;
-}
-
 }  // namespace
 
 int main(int, char** argv) {
-  if (const int status = relaunchOnTestDesktop(argv); status >= 0) return status;
+  if (const int status = bench::relaunchOnTestDesktop(argv, "bench_typing_capture",
+                                                      "types and moves the pointer, so it ");
+      status >= 0)
+    return status;
   const bool quick = argv[1] && std::strcmp(argv[1], "--quick") == 0;
   const int typingRuns = quick ? 1 : 5;
   const int captureRuns = quick ? 5 : 30;
