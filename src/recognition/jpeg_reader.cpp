@@ -6,30 +6,18 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "recognition/jpeg_errors.h"
+
 namespace quillon::recognition {
 namespace {
-
-// libjpeg's default error handler ends the process; ours jumps back instead.
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpBack(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-void discardMessage(j_common_ptr) {}
 
 // Kept free of objects with destructors: a libjpeg error longjmps out of it.
 // `picture` is allocated before the rows are read, so nothing is left to
 // release when it jumps.
 bool decompress(const unsigned char* data, unsigned long size, cv::Mat& picture) {
   jpeg_decompress_struct cinfo;
-  ErrorManager errors;
-  cinfo.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = jumpBack;
-  errors.base.output_message = discardMessage;
+  JpegErrors errors;
+  cinfo.err = jpegErrorsOf(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;

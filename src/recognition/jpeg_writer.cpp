@@ -8,29 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "recognition/jpeg_errors.h"
+
 namespace quillon::recognition {
 namespace {
-
-// libjpeg's default error handler ends the process; ours jumps back instead.
-struct ErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpBack(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-void discardMessage(j_common_ptr) {}
 
 // Kept free of objects with destructors: a libjpeg error longjmps out of it.
 bool compress(const platform::Image& image, int quality, unsigned char** out,
               unsigned long* outSize) {
   jpeg_compress_struct cinfo;
-  ErrorManager errors;
-  cinfo.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = jumpBack;
-  errors.base.output_message = discardMessage;
+  JpegErrors errors;
+  cinfo.err = jpegErrorsOf(errors);
   if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&cinfo);
     return false;
