@@ -151,6 +151,8 @@ Typed timeTyping(TypingSink& sink, const std::string& utf8, Type&& type) {
 }  // namespace
 
 int main(int, char** argv) {
+  // The capture figures are for a full-HD screen.
+  setenv("QUILLON_SCREEN", "1920x1080", 0);
   if (const int status = bench::relaunchOnTestDesktop(argv, "bench_typing_capture",
                                                       "types and moves the pointer, so it ");
       status >= 0)
