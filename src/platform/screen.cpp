@@ -33,8 +33,8 @@ void bgrxToBgrWords(const std::uint8_t* src, std::uint8_t* dst, int width) {
 #ifdef QUILLON_HAVE_SSSE3_PATH
 // Sixteen pixels per round: one byte shuffle per four pixels drops the unused
 // bytes, and the four 12-byte results are packed into three 16-byte stores.
-__attribute__((target("ssse3"))) void bgrxToBgrSsse3(const std::uint8_t* src,
-                                                      std::uint8_t* dst, int width) {
+__attribute__((target("ssse3"))) void bgrxToBgrSsse3(const std::uint8_t* src, std::uint8_t* dst,
+                                                     int width) {
   const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   int x = 0;
   for (; x + 16 <= width; x += 16) {

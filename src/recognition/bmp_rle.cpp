@@ -4,15 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "recognition/template_limits.h"
+
 namespace quillon::recognition {
 namespace {
 
 constexpr std::size_t kFileHeader = 14;
 constexpr std::size_t kInfoHeader = 40;
 constexpr std::uint32_t kRle8 = 1, kRle4 = 2;
-// Larger pictures are no template; the bound keeps a forged header from
-// asking for gigabytes.
-constexpr std::int64_t kMaxPixels = 64LL * 1024 * 1024;
 
 std::uint32_t u32(std::string_view b, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -47,7 +46,7 @@ std::optional<std::string> expandRunLengthBitmap(std::string_view b) {
   const std::int64_t height = static_cast<std::int32_t>(u32(b, 22));
   const bool four = u32(b, 30) == kRle4;
   // Compressed pictures are stored bottom up only.
-  if (width <= 0 || height <= 0 || width * height > kMaxPixels) return std::nullopt;
+  if (width <= 0 || height <= 0 || width * height > kMaxTemplatePixels) return std::nullopt;
   std::uint32_t colours = u32(b, 46);
   if (colours == 0 || colours > (four ? 16u : 256u)) colours = four ? 16 : 256;
   const std::size_t paletteAt = kFileHeader + infoSize;

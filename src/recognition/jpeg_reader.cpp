@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "recognition/jpeg_errors.h"
+#include "recognition/template_limits.h"
 
 namespace quillon::recognition {
 namespace {
@@ -25,7 +26,9 @@ bool decompress(const unsigned char* data, unsigned long size, cv::Mat& picture)
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
-  if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
+  const auto pixels = static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height;
+  if (pixels > static_cast<unsigned long long>(kMaxTemplatePixels) ||
+      cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }

@@ -3,10 +3,12 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstdint>
 #include <opencv2/imgproc.hpp>
 
 #include "recognition/bmp_rle.h"
 #include "recognition/jpeg_reader.h"
+#include "recognition/template_limits.h"
 
 namespace quillon::recognition {
 
@@ -41,6 +43,10 @@ std::optional<cv::Mat> decodeTemplate(std::string_view bytes) {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(data, size, &width, &height, &channels) ||
+      static_cast<std::int64_t>(width) * height > kMaxTemplatePixels) {
+    return std::nullopt;
+  }
   cv::Mat picture;
   // Alpha is dropped, not blended; grey is spread over the three channels.
   if (stbi_is_16_bit_from_memory(data, size)) {

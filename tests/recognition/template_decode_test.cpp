@@ -8,6 +8,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
+#include <vector>
 
 #include "recognition/template_match_images.h"
 
@@ -75,6 +76,8 @@ TEST(TemplateDecode, PicturesWrittenByImageMagickDecodeAsOpenCvDecodesThem) {
   const Case cases[] = {
       {"rgb.bmp", "-alpha off -define bmp:format=bmp3"},
       {"rgba.bmp", "-alpha on -define bmp:format=bmp4"},
+      // 32 bits without bit fields, so that it may be stored top down as well.
+      {"rgba-plain.bmp", "-alpha on -define bmp:format=bmp3 -define bmp3:alpha=true"},
       {"palette.bmp",
        "-alpha off -colors 200 -type Palette -compress none -define bmp:format=bmp3"},
       // ImageMagick compresses palette pictures by default (run lengths, 8 and 4 bits).
@@ -171,6 +174,22 @@ TEST(TemplateDecode, BytesThatAreNoPictureAreRefused) {
        {std::string(), std::string("not a picture"), cut, std::string("BM\x10\x00\x00\x00", 6)}) {
     EXPECT_FALSE(decodeTemplate(bytes)) << bytes.size();
   }
+}
+
+// A header that claims 60000x60000 pixels (10 GB of picture) is refused before
+// anything is allocated; no template can be larger than a screen.
+TEST(TemplateDecode, AJpegClaimingAHugePictureIsRefused) {
+  std::vector<unsigned char> encoded;
+  ASSERT_TRUE(cv::imencode(".jpg", cv::Mat(8, 8, CV_8UC3, cv::Scalar(10, 20, 30)), encoded));
+  std::string jpeg(encoded.begin(), encoded.end());
+  ASSERT_TRUE(decodeTemplate(jpeg));
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  for (const std::size_t at : {frame + 5, frame + 7}) {  // height, then width
+    jpeg[at] = static_cast<char>(0xEA);
+    jpeg[at + 1] = static_cast<char>(0x60);
+  }
+  EXPECT_FALSE(decodeTemplate(jpeg));
 }
 
 }  // namespace
