@@ -236,7 +236,7 @@ BrowserStatus WebDriverBrowser::startDriver() {
     if (o_.pump) o_.pump();
   }
   stopDriver();
-  return {"the browser driver did not start"};
+  return {"the browser driver " + o_.driver + " did not start"};
 }
 
 void WebDriverBrowser::stopDriver() {
