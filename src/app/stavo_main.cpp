@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -370,6 +371,10 @@ int main(int argc, char** argv) {
   window.setCloseQuery([&closeQuery] { return closeQuery.run(); });
   host.setSpreadsheetRelease([&parts] { parts.parts().releaseSpreadsheets(); });
   host.setBrowser(&webBrowser);
+  // A scheduler may want the browser question at close to give up sooner.
+  if (const char* ms = std::getenv("QUILLON_BROWSER_QUESTION_MS"); ms && std::atoi(ms) > 0) {
+    host.setBrowserQuestionTime(std::chrono::milliseconds(std::atoi(ms)));
+  }
   const int status = QApplication::exec();
   host.setBrowser(nullptr);
   parts.parts().hangUpDialled();
