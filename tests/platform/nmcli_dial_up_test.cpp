@@ -124,15 +124,12 @@ TEST_F(NmcliDialUpTest, MissingOrHangingNmcliCostsABoundedTime) {
 
   nmcli.setActive("isp:g1:gsm:activated\n");
   nmcli.makeSlow();
-  int pumped = 0;
   NmcliOptions options;
   options.listLimit = 300ms;
-  options.pump = [&pumped] { ++pumped; };
   NmcliDialUp slow{processes, options};
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(slow.activeConnections().empty());
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
-  EXPECT_GT(pumped, 0);  // the GUI's events went on meanwhile
 }
 
 }  // namespace

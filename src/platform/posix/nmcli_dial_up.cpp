@@ -137,7 +137,7 @@ NmcliDialUp::NmcliDialUp(Processes& processes, NmcliOptions options)
 std::vector<DialUpConnection> NmcliDialUp::activeConnections() {
   const Ran ran = runAndRead(
       {o_.nmcli, "-t", "-e", "yes", "-f", "NAME,UUID,TYPE,STATE", "connection", "show", "--active"},
-      o_.listLimit, o_.pump);
+      o_.listLimit, nullptr);
   std::vector<DialUpConnection> found;
   if (!ran.exited0) return found;
   std::istringstream lines(ran.output);

@@ -20,7 +20,9 @@ struct NmcliOptions {
   // How long a listing or a hang-up may take before nmcli is ended.
   std::chrono::milliseconds listLimit{5000};
   std::chrono::milliseconds hangUpLimit{20000};
-  // Lets the GUI's events through while nmcli runs; may be empty.
+  // Lets the GUI's events through while a hang-up waits for nmcli (the player
+  // is held then); may be empty. Listings do not pump: the conditions list
+  // inside a timer tick, where other timers must not fire.
   std::function<void()> pump;
 };
 
