@@ -4,13 +4,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QThread>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/native_path.h"
 #include "platform/posix/alsa_mixer.h"
 #include "platform/posix/file_registry.h"
+#include "platform/posix/nmcli_dial_up.h"
 #include "platform/posix/posix_companions.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_processes.h"
@@ -48,8 +50,8 @@
 #include "ui/fonts.h"
 #include "ui/item_editor_dialog.h"
 #include "ui/main_window.h"
-#include "ui/message_boxes.h"
 #include "ui/manual_recorder.h"
+#include "ui/message_boxes.h"
 #include "ui/object_browser_dialog.h"
 #include "ui/options_command.h"
 #include "ui/picker_support.h"
@@ -132,12 +134,15 @@ int main(int argc, char** argv) {
                                          std::chrono::milliseconds(60000),
                                          {},
                                          [] { QCoreApplication::processEvents(); }});
+  platform::NmcliOptions nmcli;
+  nmcli.pump = [] { QCoreApplication::processEvents(); };
+  platform::NmcliDialUp dialUp(processes, nmcli);
   ui::WindowPlayer parts(
       window,
       {files, system, clipboard, timers, desktop->input(), desktop->windows(), desktop->screen(),
        log, registry, &desktop->controls(),
        platform::SystemDevices{&displayModes, &mixer, &sound, &speech, &wallpaper, &companions},
-       &processes, &webBrowser},
+       &processes, &webBrowser, &dialUp},
       &variables);
   player::PlayerOptions& options = parts.player().options();
   options.autoSaveBeforePlay = settings.user.form.autoSave;
@@ -204,8 +209,8 @@ int main(int argc, char** argv) {
       popTrayLaunch.popup(QCursor::pos());
     };
     actions.refused = [](int slot, const std::string& key) {
-      std::fprintf(stderr, "Stavo: hot key %s (slot %d) is held by another program\n",
-                   key.c_str(), slot);
+      std::fprintf(stderr, "Stavo: hot key %s (slot %d) is held by another program\n", key.c_str(),
+                   slot);
     };
     hotKeys = std::make_unique<shell::MainHotKeys>(*grabs, std::move(actions));
   }
@@ -255,8 +260,7 @@ int main(int argc, char** argv) {
   cpuHooks.error = [&window, boxOpen = false](const std::string& message) mutable {
     if (boxOpen) return;
     boxOpen = true;
-    ui::askOrTell(&window, QMessageBox::Critical, QString::fromStdString(message),
-                  QMessageBox::Ok);
+    ui::askOrTell(&window, QMessageBox::Critical, QString::fromStdString(message), QMessageBox::Ok);
     boxOpen = false;
   };
   ui::TfrmCPU cpuWindow(parts.player().cpuMonitor(), cpuHooks);
@@ -367,8 +371,13 @@ int main(int argc, char** argv) {
   window.setCloseQuery([&closeQuery] { return closeQuery.run(); });
   host.setSpreadsheetRelease([&parts] { parts.parts().releaseSpreadsheets(); });
   host.setBrowser(&webBrowser);
+  // A scheduler may want the browser question at close to give up sooner.
+  if (const char* ms = std::getenv("QUILLON_BROWSER_QUESTION_MS"); ms && std::atoi(ms) > 0) {
+    host.setBrowserQuestionTime(std::chrono::milliseconds(std::atoi(ms)));
+  }
   const int status = QApplication::exec();
   host.setBrowser(nullptr);
+  parts.parts().hangUpDialled();
   hotKeys.reset();
   window.setCloseQuery({});
   host.setSpreadsheetRelease({});

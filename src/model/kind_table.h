@@ -74,6 +74,7 @@ enum class Executor {
   Programs,          // ops/program_steps: launch and open
   WindowAdjust,      // targeting/window_adjust_step: adjust, text under the pointer
   WebSteps,          // ops/web_steps: pages and forms in the kept browser
+  DialUpSteps,       // ops/dial_up_steps: dialling and hanging up
   NotBuilt,          // not built yet: playing it writes one run-log line
 };
 

@@ -11,11 +11,13 @@
 
 namespace quillon::player {
 
-// What the conditions may look at but this program cannot tell yet: no dial-up
-// connection, no button shown.
+// What the conditions look at when the desktop offers no way to tell: no
+// dial-up connection, no button shown.
 class PlayerAssembly::Unavailable : public platform::DialUp, public targeting::ButtonTest {
  public:
-  std::optional<bool> firstConnectionConnected() override { return std::nullopt; }
+  std::vector<platform::DialUpConnection> activeConnections() override { return {}; }
+  bool dial(const platform::DialRequest&) override { return false; }
+  bool hangUp(const platform::DialUpConnection&) override { return false; }
   bool buttonShown(std::string_view) override { return false; }
 };
 
@@ -42,8 +44,9 @@ PlayerAssembly::PlayerAssembly(PlayerBackends backends, PlayerHost host,
       b_.timers, b_.clipboard, b_.files, b_.system, host_.prompter, b_.input,
       standIns.keys ? *standIns.keys : keys_, standIns.executors ? *standIns.executors : registry_,
       host_.documents, host_.view, log_, variables_, substituter_, b_.windows, b_.screen,
-      *unavailable_, buttons_ ? static_cast<targeting::ButtonTest&>(*buttons_) : *unavailable_,
-      *images_, b_.devices.companions});
+      b_.dialUp ? *b_.dialUp : static_cast<platform::DialUp&>(*unavailable_),
+      buttons_ ? static_cast<targeting::ButtonTest&>(*buttons_) : *unavailable_, *images_,
+      b_.devices.companions});
   if (host_.ownWindow) finder_.setOwnWindows({*host_.ownWindow, *host_.ownWindow});
 }
 
@@ -51,6 +54,10 @@ PlayerAssembly::~PlayerAssembly() = default;
 
 void PlayerAssembly::releaseSpreadsheets() {
   if (excelSteps_) excelSteps_->release();
+}
+
+void PlayerAssembly::hangUpDialled() {
+  if (dialUpSteps_) dialUpSteps_->hangUpDialled();
 }
 
 void PlayerAssembly::setKeepOperaTable(bool on) {
@@ -79,13 +86,13 @@ void PlayerAssembly::registerExecutors() {
   iniRegistrySteps_ = std::make_unique<ops::IniRegistrySteps>(
       ops::IniRegistryServices{b_.files, b_.registry, *sinks_, &substituter_});
   ops::registerIniRegistrySteps(registry_, *iniRegistrySteps_);
-  excelSteps_ = std::make_unique<ops::ExcelSteps>(ops::ExcelServices{
-      b_.files, *sinks_, &substituter_,
-      [this](std::string_view text) {
-        return substituter_.playerPass(text, ops::Substituter::Column::Parameter,
-                                       cp932::sj("Excel "), '0', true);
-      },
-      [this](const std::string& line) { log_.write(line); }});
+  excelSteps_ = std::make_unique<ops::ExcelSteps>(
+      ops::ExcelServices{b_.files, *sinks_, &substituter_,
+                         [this](std::string_view text) {
+                           return substituter_.playerPass(text, ops::Substituter::Column::Parameter,
+                                                          cp932::sj("Excel "), '0', true);
+                         },
+                         [this](const std::string& line) { log_.write(line); }});
   ops::registerExcelStep(registry_, *excelSteps_);
   expressionServices_ = std::make_unique<ops::ExpressionStepServices>(
       ops::ExpressionStepServices{variables_, *sinks_, &substituter_});
@@ -105,6 +112,7 @@ void PlayerAssembly::registerExecutors() {
   registerControlSteps();
   registerProgramSteps();
   registerWebSteps();
+  registerDialUpSteps();
 
   // Image recognition and colour search act with the mouse executor and jump
   // through the running macro's labels and lists.
@@ -192,6 +200,20 @@ void PlayerAssembly::registerWebSteps() {
       return ops::StepOutcome::Continue;
     });
   }
+}
+
+void PlayerAssembly::registerDialUpSteps() {
+  if (!b_.dialUp) {
+    for (const char* tag : {"Ｄ接続", "Ｄ切断"}) {
+      registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
+        context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
+        return ops::StepOutcome::Continue;
+      });
+    }
+    return;
+  }
+  dialUpSteps_ = std::make_unique<ops::DialUpSteps>(ops::DialUpStepServices{*b_.dialUp, b_.timers});
+  ops::registerDialUpSteps(registry_, *dialUpSteps_);
 }
 
 recognition::JumpTable PlayerAssembly::jumpTable() {

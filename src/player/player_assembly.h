@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ops/data_file_steps.h"
+#include "ops/dial_up_steps.h"
 #include "ops/excel_step.h"
 #include "ops/executor_registry.h"
 #include "ops/expression/expression_step.h"
@@ -28,6 +29,7 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/network.h"
 #include "platform/processes.h"
 #include "platform/prompter.h"
 #include "platform/registry.h"
@@ -72,6 +74,9 @@ struct PlayerBackends {
   // The browser of the web steps; null: "URL2  " and "FORM  " only say so in
   // the run log.
   platform::Browser* browser = nullptr;
+  // The dial-up connections of the dial steps and conditions; null: the
+  // steps only say so in the run log and no connection is ever active.
+  platform::DialUp* dialUp = nullptr;
 };
 
 // The program around the player.
@@ -122,6 +127,9 @@ class PlayerAssembly {
   // Saves the written spreadsheet workbooks and forgets them all (the close
   // of the program).
   void releaseSpreadsheets();
+  // Hangs up the connections that dial steps made and that are still up
+  // (the final close of the program).
+  void hangUpDialled();
 
  private:
   class Unavailable;
@@ -129,6 +137,7 @@ class PlayerAssembly {
   void registerControlSteps();
   void registerProgramSteps();
   void registerWebSteps();
+  void registerDialUpSteps();
   recognition::JumpTable jumpTable();
 
   PlayerBackends b_;
@@ -161,6 +170,7 @@ class PlayerAssembly {
   std::unique_ptr<ops::ProgramSteps> programSteps_;
   std::unique_ptr<targeting::WindowAdjustStep> windowAdjust_;
   std::unique_ptr<ops::WebSteps> webSteps_;
+  std::unique_ptr<ops::DialUpSteps> dialUpSteps_;
   RunLog log_;
   std::unique_ptr<Player> player_;
 };

@@ -36,6 +36,7 @@
 #include "platform/webdriver/webdriver_browser.h"
 #include "platform/x11/x11_windows.h"
 #include "support/form_server.h"
+#include "support/process_tree.h"
 // Last: brings in Xlib.
 #include "support/e2e_support.h"
 
@@ -45,7 +46,9 @@ namespace {
 using cp932::sj;
 using test_support::formFields;
 using test_support::FormServer;
+using test_support::processesUnder;
 using test_support::Request;
+constexpr auto running = test_support::processRunning;
 
 // The player around the steps: holds counted, log lines kept.
 class HoldingPlayer : public ops::PlayerServices {
@@ -60,45 +63,6 @@ class HoldingPlayer : public ops::PlayerServices {
   int held = 0;
   std::vector<std::string> log;
 };
-
-// Every process under `root`, from the parent links in /proc.
-std::set<int> processesUnder(int root) {
-  std::multimap<int, int> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const int pid = std::atoi(entry.path().filename().c_str());
-    if (pid <= 0) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    char state = 0;
-    int parent = 0;
-    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && state != 'Z') {
-      children.emplace(parent, pid);
-    }
-  }
-  std::set<int> found;
-  std::vector<int> open = {root};
-  while (!open.empty()) {
-    const int parent = open.back();
-    open.pop_back();
-    const auto [first, last] = children.equal_range(parent);
-    for (auto it = first; it != last; ++it) {
-      if (found.insert(it->second).second) open.push_back(it->second);
-    }
-  }
-  return found;
-}
-
-// Running and not merely waiting to be reaped.
-bool running(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const auto close = line.rfind(')');
-  return close != std::string::npos && line.compare(close + 2, 1, "Z") != 0;
-}
 
 TEST(WebDriverBrowser, UrlsWithoutSchemeAreWebAddresses) {
   for (const auto& [given, sent] : std::vector<std::pair<std::string, std::string>>{
@@ -124,7 +88,7 @@ TEST(WebDriverBrowser, MissingDriverIsAnErrorAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   const platform::BrowserStatus status = browser.open("http://127.0.0.1:1/");
   EXPECT_FALSE(status);
-  EXPECT_EQ(status.error, "the browser driver did not start");
+  EXPECT_EQ(status.error, "the browser driver /nonexistent/chromedriver did not start");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_EQ(browser.guardPid(), 0);
   EXPECT_FALSE(browser.live());
@@ -227,6 +191,49 @@ TEST_F(WebStepsTest, FillsInAndSubmitsAFormAndKeepsTheWindow) {
   for (const int pid : started) {
     EXPECT_TRUE(eventually([&] { return !running(pid); }, 2000ms)) << pid << " left running";
   }
+}
+
+// Pages that never come fail the step in a bounded time with a run-log line,
+// the list released and the browser still usable; the driver listens on the
+// loopback alone.
+TEST_F(WebStepsTest, UnreachableAndEndlessPagesFailAfterTheHoldIsReleased) {
+  platform::WebDriverBrowser quick{{QUILLON_BINARY_DIR "/WebGuard",
+                                    "chromedriver",
+                                    "",
+                                    std::chrono::milliseconds(3000),
+                                    {"--window-size=800,600"},
+                                    nullptr}};
+  ops::WebSteps quickSteps{{&quick, clock, &substituter}};
+  const auto openQuickly = [&](const std::string& url) {
+    const auto start = std::chrono::steady_clock::now();
+    quickSteps.openUrl(url, player);
+    return std::chrono::steady_clock::now() - start;
+  };
+
+  openQuickly(server.url("/first"));
+  ASSERT_TRUE(player.log.empty()) << player.log.front();
+  const int port = std::stoi(quick.driverUrl().substr(quick.driverUrl().rfind(':') + 1));
+  const std::vector<std::string> listening = test_support::listeningAddresses(port);
+  EXPECT_FALSE(listening.empty());
+  for (const std::string& address : listening) {
+    EXPECT_TRUE(address == "0100007F" || address == "00000000000000000000000001000000")
+        << "the driver listens on " << address << ", not the loopback only";
+  }
+
+  for (const std::string& url : {std::string("http://nonexistent.invalid/"), server.url("/hang")}) {
+    player.log.clear();
+    EXPECT_LT(openQuickly(url), 20s) << url;
+    ASSERT_EQ(player.log.size(), 1u) << url;
+    EXPECT_EQ(player.log[0].rfind("URL2  : ", 0), 0u) << player.log[0];
+    EXPECT_EQ(player.held, 0) << url;
+  }
+  EXPECT_EQ(server.requestsFor("/hang").size(), 1u);
+
+  player.log.clear();
+  openQuickly(server.url("/after"));
+  EXPECT_TRUE(player.log.empty()) << player.log.front();
+  EXPECT_EQ(server.requestsFor("/after").size(), 1u);
+  quick.quit();
 }
 
 // "ＵＲＬ" starts Webstir: a window of class "TfrmWebstir" titled "page

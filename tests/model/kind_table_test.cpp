@@ -144,8 +144,7 @@ TEST(KindTable, KindsNotBuiltYet) {
   for (const KindInfo& kind : allKinds()) {
     if (kind.executor == Executor::NotBuilt) notBuilt.insert(cp932::toUtf8(kind.tag));
   }
-  const std::set<std::string> expected = {"Ｄ接続", "Ｄ切断"};
-  EXPECT_EQ(notBuilt, expected);
+  EXPECT_EQ(notBuilt, std::set<std::string>{});
 }
 
 }  // namespace

@@ -117,8 +117,8 @@ TEST(ConditionEvaluatorTest, EveryCodeOnItsFirstTick) {
     std::function<void(World&)> setup = nullptr;
     std::vector<std::string> log = {};
   };
-  const auto connected = [](World& w) { w.desktop.dialUp.firstConnected = true; };
-  const auto dialling = [](World& w) { w.desktop.dialUp.firstConnected = false; };
+  const auto connected = [](World& w) { w.desktop.dialUp.setFirst(true); };
+  const auto dialling = [](World& w) { w.desktop.dialUp.setFirst(false); };
   const auto noClipboardText = [](World& w) { w.desktop.clipboard.content.reset(); };
   const std::vector<Case> cases = {
       {'0', "Report", Expect::Done},
@@ -312,9 +312,9 @@ TEST(ConditionEvaluatorTest, CpuLoadIsComparedEverySecond) {
     bool decided;
   };
   const std::vector<Case> cases = {
-      {"40", 0.5, false},          {"50", 0.5, true},   {"60", 0.5, true},
+      {"40", 0.5, false},          {"50", 0.5, true},    {"60", 0.5, true},
       {"49", 0.494, true},         {"48", 0.495, false},  // rounded to whole percent
-      {"99", std::nullopt, false},  // no reading leaves the shown 100
+      {"99", std::nullopt, false},                        // no reading leaves the shown 100
       {"100", std::nullopt, true}, {"abc", 0.01, false}, {"abc", 0.0, true},
   };
   for (const Case& c : cases) {
@@ -449,7 +449,7 @@ TEST(ConditionEvaluatorTest, ColourWaitsAndPixelsThatCannotBeRead) {
 TEST(ConditionEvaluatorTest, DialUpWaitEndsWithoutErrorCode) {
   World w;
   EXPECT_EQ(w.firstTick('I', ""), Outcome::Continue);
-  w.desktop.dialUp.firstConnected = true;
+  w.desktop.dialUp.setFirst(true);
   EXPECT_EQ(w.evaluator().tick(), Outcome::Run);
   EXPECT_EQ(w.errorCode(), "");
   EXPECT_TRUE(w.host.log.empty());

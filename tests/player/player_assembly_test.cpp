@@ -54,7 +54,8 @@ TEST_F(PlayerAssemblyTest, EveryKindRunsOrIsListedAsNotBuilt) {
   }
 }
 
-TEST_F(PlayerAssemblyTest, PlayingAKindNotBuiltWritesOneLogLine) {
+// Without a dial-up backend the step says so once, and play goes on.
+TEST_F(PlayerAssemblyTest, PlayingAKindWithoutItsBackendWritesOneLogLine) {
   documents.doc.begin = {Line{.tag = "Ｄ接続", .parameter = "1"}.in(model::ListKind::Begin),
                          Line{.tag = "ﾗﾍﾞﾙ  "}.in(model::ListKind::Begin)};
   parts.player().start();

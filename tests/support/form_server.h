@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the web steps' tests and benchmark: a
-// page with two forms at "/", a plain page titled "quillon-page" anywhere
-// else, every request recorded.
+// page with two forms at "/", no answer ever under "/hang", a plain page
+// titled "quillon-page" anywhere else, every request recorded.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -139,6 +140,12 @@ class FormServer {
       {
         const std::lock_guard lock(mutex_);
         requests_.push_back(request);
+      }
+      // A page that never comes: the connection is held without an answer.
+      if (request.path.rfind("/hang", 0) == 0) {
+        while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::close(fd);
+        return;
       }
       const std::string page =
           request.path == "/" ? kFormPage

@@ -187,8 +187,10 @@ BrowserStatus WebDriverBrowser::startDriver() {
   if (port == 0) return {"no free loopback port"};
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {"no pipe for the browser driver"};
+  // No --allowed-ips: with it the driver listens on every interface (and
+  // only filters who may talk); without it, on the loopback alone.
   std::vector<std::string> words = {o_.guard, o_.driver, "--port=" + std::to_string(port),
-                                    "--allowed-ips=127.0.0.1", "--log-level=OFF"};
+                                    "--log-level=OFF"};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -234,7 +236,7 @@ BrowserStatus WebDriverBrowser::startDriver() {
     if (o_.pump) o_.pump();
   }
   stopDriver();
-  return {"the browser driver did not start"};
+  return {"the browser driver " + o_.driver + " did not start"};
 }
 
 void WebDriverBrowser::stopDriver() {
