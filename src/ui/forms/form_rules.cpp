@@ -352,11 +352,12 @@ Form fileOperation(const FormContext& c) {
         }
       }
       const std::string second = write ? "txtContent" : "txtTarget";
-      form.read = [second](std::string_view s, Values& v, std::vector<std::string>&) {
+      form.read = [kind, second](std::string_view s, Values& v, std::vector<std::string>&) {
         const Fields f = splitRaw(s, ',');
         v["txtSource"] = unescapeCommas(f[0]);
         if (f.size() > 1) v[second] = unescapeCommas(f[1]);
-        if (f.size() > 2) {
+        // The line-count panel has no flag box.
+        if (f.size() > 2 && kind != FileKind::Count) {
           v["chkFlag"] = f[2] == sj("改行除去") || sameIgnoringCase(f[2], "add") ? "1" : "0";
         }
       };
@@ -639,7 +640,7 @@ Form remote() {
         if (!file.empty()) out += "," + escapeCommas(file);
       }
     }
-    return composed(out + ";" + get(v, "txtHost") + ";" + get(v, "spnPort") + ";" +
+    return composed(out + ";" + escapeCommas(get(v, "txtHost")) + ";" + get(v, "spnPort") + ";" +
                     get(v, "spnInterval"));
   };
   return form;
@@ -700,10 +701,11 @@ Form messageBox() {
     v["txtMessage"] = unescapeCommas(f[0]);
     if (given(1) && (f[1] == "1" || f[1] == "2")) v["optAbort"] = f[1];
     if (given(2)) {
+      // As the step takes it: 1 or 2 seconds never close the box.
       const auto seconds = integer(f[2]);
-      if (seconds && *seconds > 0) {
+      if (seconds && *seconds > 2) {
         v["chkClose"] = "1";
-        v["spnSeconds"] = std::to_string(std::max<long long>(3, *seconds));
+        v["spnSeconds"] = std::to_string(*seconds);
       }
     }
     if (given(3) && given(4) && integer(f[3]) && integer(f[4])) {
