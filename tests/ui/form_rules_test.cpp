@@ -10,6 +10,7 @@
 #include "ops/text_cipher.h"
 #include "platform/cp932.h"
 #include "support/stored_parameters.h"
+#include "targeting/picker_texts.h"
 
 namespace quillon::ui::forms {
 namespace {
@@ -413,13 +414,17 @@ TEST(FormRules, OddStoredTextsOpenEveryDialog) {
 }
 
 TEST(FormRules, Conventions) {
-  EXPECT_EQ(normaliseDestination("total"), "$total$");
-  EXPECT_EQ(normaliseDestination("$total"), "$total$");
-  EXPECT_EQ(normaliseDestination("total$"), "$total$");
-  EXPECT_EQ(normaliseDestination("$"), "$$");
-  EXPECT_EQ(normaliseDestination("!CLIP!"), "!CLIP!");
-  EXPECT_EQ(normaliseDestination(""), "");
+  using targeting::escapeCommas;
+  using targeting::normalisedDestination;
+  using targeting::unescapeCommas;
+  EXPECT_EQ(normalisedDestination("total"), "$total$");
+  EXPECT_EQ(normalisedDestination("$total"), "$total$");
+  EXPECT_EQ(normalisedDestination("total$"), "$total$");
+  EXPECT_EQ(normalisedDestination("$"), "$$");
+  EXPECT_EQ(normalisedDestination("!CLIP!"), "!CLIP!");
+  EXPECT_EQ(normalisedDestination(""), "") << "nothing chosen yet writes nothing";
   EXPECT_EQ(unescapeCommas(escapeCommas("a,,b!COMMA")), "a,,b!COMMA");
+  EXPECT_EQ(targeting::commaRefusal("a", "x"), std::nullopt);
   EXPECT_EQ(stateLetter(stateIndex("x")), "x");
   EXPECT_EQ(stateLetter(stateIndex("q")), "r");
 }

@@ -7,6 +7,7 @@
 #include "model/operation_line.h"
 #include "ops/text_cipher.h"
 #include "platform/cp932.h"
+#include "targeting/picker_texts.h"
 
 namespace quillon::ui::forms {
 namespace {
@@ -15,6 +16,10 @@ using cp932::sj;
 using model::TDiv;
 using D = model::ParameterDialog;
 using Fields = std::vector<std::string>;
+using targeting::commaRefusal;
+using targeting::escapeCommas;
+using targeting::normalisedDestination;
+using targeting::unescapeCommas;
 
 // ---- building the tables ----------------------------------------------
 
@@ -364,7 +369,7 @@ Form fileOperation(const FormContext& c) {
       form.write = [kind, second](const Values& v) {
         const std::string& target = get(v, second.c_str());
         if (kind != FileKind::Write) {
-          if (auto refused = rejectComma(target, "格納先")) return refuse(*refused);
+          if (auto refused = commaRefusal(target, sj("格納先"))) return refuse(*refused);
         }
         std::string out = escapeCommas(get(v, "txtSource")) + "," +
                           (kind == FileKind::Write ? escapeCommas(target) : target);
@@ -392,9 +397,9 @@ Form folderSearch(const char* className, const char* caption, const char* subCap
     if (f.size() > 2) v["txtTarget"] = f[2];
   };
   form.write = [](const Values& v) {
-    if (auto refused = rejectComma(get(v, "txtTarget"), "格納先")) return refuse(*refused);
+    if (auto refused = commaRefusal(get(v, "txtTarget"), sj("格納先"))) return refuse(*refused);
     return composed(escapeCommas(get(v, "txtFolder")) + "," + boolText(on(v, "chkSub")) + "," +
-                    normaliseDestination(get(v, "txtTarget")));
+                    normalisedDestination(get(v, "txtTarget")));
   };
   return form;
 }
@@ -671,8 +676,8 @@ Form definition() {
     }
     const std::string& name = get(v, "txtName");
     if (name.empty()) return refuse(sj("変数名を指定してください"));
-    if (auto refused = rejectComma(name, "変数名")) return refuse(*refused);
-    return composed(normaliseDestination(name) + "," + escapeCommas(get(v, "txtValue")));
+    if (auto refused = commaRefusal(name, sj("変数名"))) return refuse(*refused);
+    return composed(normalisedDestination(name) + "," + escapeCommas(get(v, "txtValue")));
   };
   return form;
 }
@@ -782,8 +787,8 @@ Form dateTime() {
     v["txtBase"] = at(f, 3);
   };
   form.write = [](const Values& v) {
-    if (auto refused = rejectComma(get(v, "txtTarget"), "変数名")) return refuse(*refused);
-    if (auto refused = rejectComma(get(v, "txtBase"), "基準日時")) return refuse(*refused);
+    if (auto refused = commaRefusal(get(v, "txtTarget"), sj("変数名"))) return refuse(*refused);
+    if (auto refused = commaRefusal(get(v, "txtBase"), sj("基準日時"))) return refuse(*refused);
     std::string out = escapeCommas(get(v, "cmbFormat")) + "," + get(v, "spnMinutes") + "," +
                       get(v, "txtTarget");
     if (!get(v, "txtBase").empty()) out += "," + get(v, "txtBase");
@@ -894,7 +899,7 @@ Form function() {
     v["txtTarget"] = f[1];
   };
   form.write = [](const Values& v) {
-    return composed(get(v, "txtExpression") + ";" + normaliseDestination(get(v, "txtTarget")));
+    return composed(get(v, "txtExpression") + ";" + normalisedDestination(get(v, "txtTarget")));
   };
   return form;
 }
@@ -936,12 +941,10 @@ Form excel() {
     const auto op = static_cast<std::size_t>(integer(get(v, "optOperation")).value_or(0)) % 5;
     if (op == 4) return composed("release");
     const bool cell = op <= 1;
-    return composed(words[op] + "," + escapeCommas(get(v, "txtBook")) + "," +
-                    escapeCommas(get(v, "txtSheet")) + "," +
-                    (cell ? get(v, "txtRow") : "") + "," + (cell ? get(v, "txtColumn") : "") +
-                    "," +
-                    (op == 1 ? escapeCommas(get(v, "txtValue"))
-                             : normaliseDestination(get(v, "txtTarget"))));
+    return composed(
+        words[op] + "," + escapeCommas(get(v, "txtBook")) + "," + escapeCommas(get(v, "txtSheet")) +
+        "," + (cell ? get(v, "txtRow") : "") + "," + (cell ? get(v, "txtColumn") : "") + "," +
+        (op == 1 ? escapeCommas(get(v, "txtValue")) : normalisedDestination(get(v, "txtTarget"))));
   };
   return form;
 }
@@ -1001,12 +1004,12 @@ Form ini() {
   form.write = [](const Values& v) {
     const bool write = get(v, "optMode") == "1";
     if (!write) {
-      if (auto refused = rejectComma(get(v, "txtTarget"), "格納先")) return refuse(*refused);
+      if (auto refused = commaRefusal(get(v, "txtTarget"), sj("格納先"))) return refuse(*refused);
     }
     std::string out = std::string(write ? "write" : "read") + "," + escapeCommas(get(v, "txtFile")) +
                       "," + escapeCommas(get(v, "txtSection")) + "," +
                       escapeCommas(get(v, "txtKey")) + "," + escapeCommas(get(v, "txtDefault"));
-    if (!write) out += "," + normaliseDestination(get(v, "txtTarget"));
+    if (!write) out += "," + normalisedDestination(get(v, "txtTarget"));
     return composed(out);
   };
   return form;
@@ -1034,11 +1037,12 @@ Form registry() {
     v["txtTarget"] = f[4];
   };
   form.write = [rootName](const Values& v) {
-    if (auto refused = rejectComma(get(v, "txtTarget"), "格納先")) return refuse(*refused);
+    if (auto refused = commaRefusal(get(v, "txtTarget"), sj("格納先"))) return refuse(*refused);
     const auto root = static_cast<std::size_t>(integer(get(v, "optRoot")).value_or(0)) % 5;
     return composed(rootName(root) + "," + escapeCommas(get(v, "txtKey")) + "," +
-                    escapeCommas(get(v, "txtValueName")) + "," + escapeCommas(get(v, "txtDefault")) +
-                    "," + normaliseDestination(get(v, "txtTarget")));
+                    escapeCommas(get(v, "txtValueName")) + "," +
+                    escapeCommas(get(v, "txtDefault")) + "," +
+                    normalisedDestination(get(v, "txtTarget")));
   };
   return form;
 }
@@ -1100,46 +1104,6 @@ Form time(const FormContext& c) {
 }
 
 }  // namespace
-
-std::string escapeCommas(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    if (ch == ',') {
-      out += "!COMMA!";
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
-std::string unescapeCommas(std::string_view text) {
-  static constexpr std::string_view token = "!COMMA!";
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text.substr(i, token.size()) == token) {
-      out += ',';
-      i += token.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
-
-std::string normaliseDestination(std::string_view text) {
-  std::string out(text);
-  if (out.empty() || out == "!CLIP!") return out;
-  if (out.front() != '$') out.insert(out.begin(), '$');
-  if (out.size() == 1 || out.back() != '$') out += '$';
-  return out;
-}
-
-std::optional<std::string> rejectComma(std::string_view text, std::string_view utf8Label) {
-  if (text.find(',') == std::string_view::npos) return std::nullopt;
-  return sj(utf8Label) + sj("にｶﾝﾏを指定することはできません。") + "\r\n";
-}
 
 std::string stateIndex(std::string_view letter) {
   if (letter == "n") return "1";
