@@ -123,7 +123,7 @@ int main() {
     ops::workbook::BookError error;
     auto book = ops::workbook::openPackage(*files.readAll(big).value, error);
     if (!book || !book->selectSheet("")) return 1;
-    book->write({1, 1}, "written " + std::to_string(i));
+    if (!book->write({1, 1}, "written " + std::to_string(i), error)) return 1;
     const auto start = Clock::now();
     const std::optional<std::string> bytes = book->saved(error);
     if (!bytes || files.writeAtomically(big, *bytes)) return 1;

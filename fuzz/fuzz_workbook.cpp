@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string text = "written, " + std::to_string(size);
   const wb::CellRef target{std::min(last.row + 1, 65536), 2};
-  book->write(target, text);
+  // An array formula may cover the target; then nothing is written.
+  if (!book->write(target, text, error)) return 0;
   FUZZ_CHECK(book->cellText(target) == text);
   const std::optional<std::string> saved = book->saved(error);
   if (!saved) return 0;

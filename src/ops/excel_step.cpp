@@ -121,7 +121,12 @@ void ExcelSteps::run(std::string_view parameter, PlayerServices& player) {
     return;
   }
   const std::string value = s_.forceVariables ? s_.forceVariables(f[5]) : f[5];
-  book.write({row, column}, cp932::toUtf8(value));
+  workbook::BookError error;
+  if (!book.write({row, column}, cp932::toUtf8(value), error)) {
+    log(cp932::sj("このセルには書き込めません(") + cp932::fromUtf8(error.reason) + "): ",
+        f[3] + "," + f[4]);
+    return;
+  }
   record->written = true;
 }
 

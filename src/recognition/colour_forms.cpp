@@ -168,23 +168,13 @@ void ColourGetForm::load(std::string_view stored) {
 }
 
 ComposedText ColourGetForm::compose() const {
-  if (destination.find(',') != std::string::npos) {
-    return {std::nullopt, commaRefusal(cp932::sj("保存先"))};
+  if (auto refused = targeting::commaRefusal(destination, cp932::sj("保存先"))) {
+    return {std::nullopt, std::move(*refused)};
   }
-  return {std::to_string(x) + "," + std::to_string(y) + "," + normalisedDestination(destination),
+  // OK needs a destination (canConfirm), so an empty one is never written.
+  return {std::to_string(x) + "," + std::to_string(y) + "," +
+              targeting::normalisedDestination(destination),
           {}};
-}
-
-std::string normalisedDestination(std::string_view destination) {
-  std::string out(destination);
-  if (out == "!CLIP!") return out;
-  if (out.empty() || out.front() != '$') out.insert(out.begin(), '$');
-  if (out.size() < 2 || out.back() != '$') out += '$';
-  return out;
-}
-
-std::string commaRefusal(std::string_view label) {
-  return std::string(label) + cp932::sj("にｶﾝﾏを指定することはできません。") + "\r\n";
 }
 
 }  // namespace quillon::recognition

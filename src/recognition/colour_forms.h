@@ -80,10 +80,4 @@ class ColourGetForm {
   ComposedText compose() const;
 };
 
-// The destination rule of the dialogs: "$" added at either end where
-// missing, except for "!CLIP!".
-std::string normalisedDestination(std::string_view destination);
-// "<label>にｶﾝﾏを指定することはできません。\r\n".
-std::string commaRefusal(std::string_view label);
-
 }  // namespace quillon::recognition

@@ -1,5 +1,7 @@
 #include "targeting/picker_texts.h"
 
+#include "platform/cp932.h"
+
 namespace quillon::targeting {
 
 std::string escapeCommas(std::string_view text) {
@@ -27,6 +29,19 @@ std::string unescapeCommas(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string normalisedDestination(std::string_view destination) {
+  std::string out(destination);
+  if (out.empty() || out == "!CLIP!") return out;
+  if (out.front() != '$') out.insert(out.begin(), '$');
+  if (out.size() == 1 || out.back() != '$') out += '$';
+  return out;
+}
+
+std::optional<std::string> commaRefusal(std::string_view text, std::string_view label) {
+  if (text.find(',') == std::string_view::npos) return std::nullopt;
+  return std::string(label) + cp932::sj("にｶﾝﾏを指定することはできません。") + "\r\n";
 }
 
 }  // namespace quillon::targeting

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -81,12 +82,12 @@ TEST_F(ExcelStepTest, ReadsWritesCountsAndSavesOnRelease) {
 
   run("Release");
   EXPECT_TRUE(steps.table().empty());
-  const std::multiset<std::string> after = dump(folder.path() + "/帳簿.xlsx");
+  std::multiset<std::string> expected = dump(fixture("book.xlsx"));
   const std::string plain = " bold=False fill=00000000 fmt=General";
-  EXPECT_TRUE(after.contains("Data!A9=str:'日本語の値'" + plain));
-  EXPECT_TRUE(after.contains("Data!B9=int:42" + plain));
-  EXPECT_TRUE(after.contains("Data!C9=str:'text'" + plain));
-  EXPECT_EQ(after.size(), dump(fixture("book.xlsx")).size() + 3);
+  expected.insert("Data!A9=str:'日本語の値'" + plain);
+  expected.insert("Data!B9=int:42" + plain);
+  expected.insert("Data!C9=str:'text'" + plain);
+  EXPECT_EQ(dump(folder.path() + "/帳簿.xlsx"), expected);
   // Every step held the running list and let it go.
   EXPECT_EQ(rig.player.holds, 11);
   EXPECT_EQ(rig.player.releases, 11);
@@ -125,6 +126,7 @@ TEST_F(ExcelStepTest, BadInputEndsTheStepWithALogLineAndNothingWritten) {
   folder.file("text.xlsx", "just text");
   folder.file("other.zip.xlsx", testing_support::zipOf({{"readme.txt", "hello"}}));
   const std::string good = book("good.xlsx");
+  const std::string arrays = book("arrays.xlsx", "shared.xlsx");
   const std::string dir = sj(folder.path());
   struct Case {
     std::string parameter;
@@ -142,6 +144,7 @@ TEST_F(ExcelStepTest, BadInputEndsTheStepWithALogLineAndNothingWritten) {
       {"write," + good + ",,0,1,x", "範囲外"},
       {"write," + good + ",,1", "項目が足りません"},
       {"paint," + good + ",,1,1,x", "操作が違います"},
+      {"write," + arrays + ",,2,4,x", "array formula"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(cp932::toUtf8(c.parameter));
@@ -153,6 +156,7 @@ TEST_F(ExcelStepTest, BadInputEndsTheStepWithALogLineAndNothingWritten) {
   EXPECT_EQ(rig.variable("$v$"), "<undefined>");
   steps.release();
   EXPECT_EQ(readBytes(folder.path() + "/good.xlsx"), readBytes(fixture("book.xlsx")));
+  EXPECT_EQ(readBytes(folder.path() + "/arrays.xlsx"), readBytes(fixture("shared.xlsx")));
   // Row 65536 and column 256 are still in range.
   run("write," + good + ",,65536,256,edge");
   run("read," + good + ",,65536,256,$edge$");
@@ -177,6 +181,38 @@ TEST_F(ExcelStepTest, ReadOnlyAndLegacyBooksAreNeverWritten) {
   EXPECT_EQ(readBytes(folder.path() + "/ro.xlsx"), readBytes(fixture("book.xlsx")));
   EXPECT_EQ(readBytes(folder.path() + "/old.xls"), readBytes(fixture("legacy.xls")));
   EXPECT_EQ(rig.player.holds, rig.player.releases);
+}
+
+// The folder cannot take the new file: the book stays as it was, no
+// temporary is left, and the run log says why. Root writes anywhere, so
+// then the steps run as nobody in a child.
+TEST_F(ExcelStepTest, AFailedSaveLeavesTheBookIntactAndLogs) {
+  const std::string path = book("kept.xlsx");
+  const std::string disk = folder.path() + "/kept.xlsx";
+  ::chmod(disk.c_str(), 0666);
+  ::chmod(folder.path().c_str(), 0555);
+  auto attempt = [&] {
+    run("write," + path + ",,9,1,x");
+    run("release");
+    return logText().find("保存できません") != std::string::npos ? 0 : 1;
+  };
+  int result = -1;
+  if (::geteuid() == 0) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 ? attempt() : 2);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status)) result = WEXITSTATUS(status);
+  } else {
+    result = attempt();
+    EXPECT_TRUE(steps.table().empty());
+  }
+  ::chmod(folder.path().c_str(), 0700);
+  EXPECT_EQ(result, 0) << "the run log names the failed save";
+  EXPECT_EQ(readBytes(disk), readBytes(fixture("book.xlsx")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(ExcelStepTest, ABookChangedOnDiskSinceOpenedKeepsTheirVersion) {

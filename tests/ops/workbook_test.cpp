@@ -51,8 +51,9 @@ const CellCase kCells[] = {
     {"D2", "-7"},         {"A3", "1"},
     {"B3", "a,b"},        {"A4", "merged"},
     {"B4", ""},           {"A5", "styled"},
-    {"B5", "1234.5"},     {"E7", "last"},
-    {"Z99", ""},
+    {"B5", "1234.5"},     {"C5", "2.5"},
+    {"D5", "7"},          {"F5", "18:00:00"},
+    {"E7", "last"},       {"Z99", ""},
 };
 
 TEST(Workbook, ReadsEveryKindOfCellAsTheProgramShowsIt) {
@@ -119,15 +120,15 @@ TEST(Workbook, SavedBookHoldsTheWritesAndEverythingElseUnchanged) {
     std::unique_ptr<Book> book = openBytes(original);
     ASSERT_TRUE(book);
     ASSERT_TRUE(book->selectSheet("Data"));
-    book->write({9, 1}, "書き込み");
-    book->write({9, 2}, "42.5");
-    book->write({9, 3}, " text, with comma ");
-    book->write({7, 5}, "123");
-    book->write({5, 2}, "7");  // keeps its number format
+    BookError error;
+    EXPECT_TRUE(book->write({9, 1}, "書き込み", error)) << error.reason;
+    EXPECT_TRUE(book->write({9, 2}, "42.5", error)) << error.reason;
+    EXPECT_TRUE(book->write({9, 3}, " text, with comma ", error)) << error.reason;
+    EXPECT_TRUE(book->write({7, 5}, "123", error)) << error.reason;
+    EXPECT_TRUE(book->write({5, 2}, "7", error)) << error.reason;  // keeps its number format
     EXPECT_EQ(book->cellText({9, 1}), "書き込み");
     EXPECT_EQ(book->cellText({9, 2}), "42.5");
     EXPECT_EQ(book->lastCell(), (CellRef{9, 8}));
-    BookError error;
     const std::optional<std::string> saved = book->saved(error);
     ASSERT_TRUE(saved) << error.reason;
     const std::string path = folder.file("saved.xlsx", *saved);
@@ -199,9 +200,9 @@ TEST(Workbook, WritingOverAFormulaDropsTheCalculationChain) {
   ASSERT_TRUE(book);
   ASSERT_TRUE(book->selectSheet(""));
   EXPECT_EQ(book->cellText({1, 1}), "2");
-  book->write({1, 1}, "x");
-  book->write({3, 2}, "5");
   BookError error;
+  EXPECT_TRUE(book->write({1, 1}, "x", error)) << error.reason;
+  EXPECT_TRUE(book->write({3, 2}, "5", error)) << error.reason;
   const std::optional<std::string> saved = book->saved(error);
   ASSERT_TRUE(saved) << error.reason;
   const std::map<std::string, std::string> after = entries(*saved);
@@ -218,6 +219,75 @@ TEST(Workbook, WritingOverAFormulaDropsTheCalculationChain) {
   EXPECT_EQ(written.find("<f>"), std::string::npos) << written;
 }
 
+// shared.xlsx: B1 is the master of a formula filled down to B5, D1:D3 an
+// array formula. Whatever of B1:B5 is written, the rest keep their formulas
+// as openpyxl reads them; nothing else changes.
+TEST(Workbook, WritingOverPartOfASharedFormulaKeepsTheRestsFormulas) {
+  const std::vector<std::vector<const char*>> writes = {{"B1"}, {"B3"}, {"B2", "B1"}, {"B5", "B1"}};
+  for (const std::vector<const char*>& cells : writes) {
+    SCOPED_TRACE(cells.front());
+    TemporaryFolder folder;
+    std::unique_ptr<Book> book = openBytes(readBytes(fixture("shared.xlsx")));
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(book->selectSheet(""));
+    std::multiset<std::string> expected = dump(fixture("shared.xlsx"));
+    BookError error;
+    for (const char* cell : cells) {
+      ASSERT_TRUE(book->write(*parseCellName(cell), "5", error)) << error.reason;
+      const std::string line = std::string("Data!") + cell + "=";
+      std::erase_if(expected, [&](const std::string& l) { return l.rfind(line, 0) == 0; });
+      expected.insert(line + "int:5 bold=False fill=00000000 fmt=General");
+    }
+    const std::optional<std::string> saved = book->saved(error);
+    ASSERT_TRUE(saved) << error.reason;
+    EXPECT_EQ(dump(folder.file("saved.xlsx", *saved)), expected);
+  }
+}
+
+TEST(Workbook, WritingIntoAnArrayFormulaIsRefused) {
+  const std::string original = readBytes(fixture("shared.xlsx"));
+  std::unique_ptr<Book> book = openBytes(original);
+  ASSERT_TRUE(book);
+  ASSERT_TRUE(book->selectSheet(""));
+  for (const CellRef cell : {CellRef{1, 4}, CellRef{2, 4}, CellRef{3, 4}}) {
+    BookError error;
+    EXPECT_FALSE(book->write(cell, "x", error)) << cellName(cell);
+    EXPECT_NE(error.reason.find("array"), std::string::npos) << error.reason;
+  }
+  EXPECT_EQ(book->lastCell(), (CellRef{5, 5})) << "no row or cell made";
+  BookError error;
+  EXPECT_TRUE(book->write({4, 4}, "below", error)) << error.reason;
+}
+
+// Parts the book does not understand (a drawing with its chart, a macro
+// project, custom XML) come back byte for byte after a write.
+TEST(Workbook, UnknownPartsOfAMacroBookAreKeptByteForByte) {
+  TemporaryFolder folder;
+  const std::string original = readBytes(fixture("extras.xlsm"));
+  std::unique_ptr<Book> book = openBytes(original);
+  ASSERT_TRUE(book);
+  ASSERT_TRUE(book->selectSheet(""));
+  BookError error;
+  ASSERT_TRUE(book->write({6, 1}, "added", error)) << error.reason;
+  const std::optional<std::string> saved = book->saved(error);
+  ASSERT_TRUE(saved) << error.reason;
+  const std::map<std::string, std::string> before = entries(original);
+  const std::map<std::string, std::string> after = entries(*saved);
+  ASSERT_EQ(before.size(), after.size());
+  for (const auto& [name, content] : before) {
+    ASSERT_TRUE(after.contains(name)) << name;
+    if (name == "xl/worksheets/sheet1.xml") continue;
+    EXPECT_EQ(after.at(name), content) << name;
+  }
+  for (const char* kept : {"xl/vbaProject.bin", "xl/drawings/drawing1.xml", "xl/charts/chart1.xml",
+                           "customXml/item1.xml"}) {
+    EXPECT_TRUE(after.contains(kept)) << kept;
+  }
+  std::multiset<std::string> expected = dump(fixture("extras.xlsm"));
+  expected.insert("Data!A6=str:'added' bold=False fill=00000000 fmt=General");
+  EXPECT_EQ(dump(folder.file("saved.xlsm", *saved)), expected);
+}
+
 // Packages the fuzz target found faults with: a save that freed the
 // caller's buffer, a row number at the end of int followed by a row without
 // one.
@@ -229,8 +299,8 @@ TEST(Workbook, OddPackagesSaveAndReadBackWhatWasWritten) {
     ASSERT_TRUE(book);
     ASSERT_TRUE(book->selectSheet(""));
     const CellRef target{std::min(book->lastCell().row + 1, 65536), 2};
-    book->write(target, "written");
     BookError error;
+    EXPECT_TRUE(book->write(target, "written", error)) << error.reason;
     const std::optional<std::string> saved = book->saved(error);
     ASSERT_TRUE(saved) << error.reason;
     std::unique_ptr<Book> again = openBytes(*saved);
@@ -272,6 +342,20 @@ TEST(WorkbookText, NumbersAndCellNames) {
   EXPECT_FALSE(parseCellName("A0"));
   EXPECT_FALSE(parseCellName("12"));
   EXPECT_EQ(cellName({1, 28}), "AB1");
+
+  const std::pair<const char*, const char*> moved[] = {
+      {"A1*$A$1+SUM(A$1:A1)", "B3*$A$1+SUM(B$1:B3)"},
+      {"$B2+B$2", "$B4+C$2"},
+      {"SUM(B:B)+SUM(2:3)", "SUM(C:C)+SUM(4:5)"},
+      {"LOG10(A1)+ATAN2(B1,1)", "LOG10(B3)+ATAN2(C3,1)"},
+      {"\"A1\"&'My A1'!A1&Data!B1", "\"A1\"&'My A1'!B3&Data!C3"},
+      {"Table1[[#This Row],[A1]]+TRUE+1E+5", "Table1[[#This Row],[A1]]+TRUE+1E+5"},
+      {"XFD1+A1048575", "#REF!+#REF!"},
+      {"A1:B1048575", "#REF!"},
+      {"my_name+a1", "my_name+B3"},
+  };
+  for (const auto& [formula, text] : moved)
+    EXPECT_EQ(shiftedFormula(formula, 2, 1), text) << formula;
 
   EXPECT_EQ(serialDateTimeText(45296), "2024/01/05");
   EXPECT_EQ(serialDateTimeText(0.5), "12:00:00");

@@ -13,68 +13,57 @@
 #include "recognition/capture_form.h"
 #include "recognition/colour_forms.h"
 #include "recognition/image_search_form.h"
+#include "support/stored_parameters.h"
 
 namespace quillon::recognition {
 namespace {
 
 using cp932::sj;
 
-struct Stored {
-  std::string kind;
-  std::string parameter;
-};
-
-// Parameters as the dialogs wrote them, one per line: kind, tab, text.
-std::vector<Stored> storedParameters() {
-  std::ifstream in(std::string(QUILLON_TEST_DATA) + "/dialogs/stored_parameters.txt",
-                   std::ios::binary);
-  std::vector<Stored> out;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    out.push_back({line.substr(0, tab), line.substr(tab + 1)});
-  }
-  return out;
-}
+using Stored = test_support::StoredParameter;
 
 std::string roundTrip(const Stored& s) {
   if (s.kind == sj("画認識") || s.kind == sj("条件!")) {
     ImageSearchForm form(s.kind != sj("画認識"));
-    form.load(s.parameter);
+    form.load(s.stored);
     return form.compose().text.value_or("<refused>");
   }
   if (s.kind == sj("ｶﾗｰｻｰﾁ")) {
     ColourSearchForm form;
-    form.load(s.parameter);
+    form.load(s.stored);
     return form.compose();
   }
   if (s.kind == sj("色取得")) {
     ColourGetForm form;
-    form.load(s.parameter);
+    form.load(s.stored);
     return form.compose().text.value_or("<refused>");
   }
   if (s.kind == sj("条件E")) {
     ColourPickerForm form;
-    form.load(s.parameter);
+    form.load(s.stored);
     return form.compose();
   }
   if (s.kind == sj("ｷｬﾌﾟﾁｬ")) {
     CaptureForm form;
-    form.load(s.parameter);
+    form.load(s.stored);
     return form.compose().text.value_or("<refused>");
   }
   return "<unknown kind>";
 }
 
+bool isOurs(const Stored& s) {
+  for (const char* kind : {"画認識", "条件!", "ｶﾗｰｻｰﾁ", "色取得", "条件E", "ｷｬﾌﾟﾁｬ"}) {
+    if (s.kind == sj(kind)) return true;
+  }
+  return false;
+}
+
 TEST(DialogForms, StoredParametersComeBackByteForByte) {
-  const std::vector<Stored> stored = storedParameters();
-  ASSERT_GE(stored.size(), 15u);
   std::set<std::string> kinds;
-  for (const Stored& s : stored) {
+  for (const Stored& s : test_support::storedParameters()) {
+    if (!isOurs(s)) continue;  // the form dialogs' (ui)
     kinds.insert(s.kind);
-    EXPECT_EQ(roundTrip(s), s.parameter) << cp932::toUtf8(s.parameter);
+    EXPECT_EQ(roundTrip(s), s.written) << cp932::toUtf8(s.stored);
   }
   EXPECT_EQ(kinds.size(), 6u);
 }

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "model/kind_table.h"
 #include "ops/text_cipher.h"
 #include "platform/cp932.h"
+#include "support/stored_parameters.h"
+#include "targeting/picker_texts.h"
 
 namespace quillon::ui::forms {
 namespace {
@@ -39,107 +44,36 @@ Composed reopen(const Form& form, const FormContext& c, const std::string& store
   return writeForm(form, values, c);
 }
 
-struct Case {
-  D dialog;
-  const char* kind;    // the step's kind, for TfrmFileIO
-  const char* stored;  // UTF-8
-  const char* written; // UTF-8; nullptr: the same as stored
-};
-
-// Stored texts read and written back unchanged; the first rows are the
-// parameters of the fixtures under tests/data that are in the dialog's own form.
+// Every stored text of tests/data/dialogs/stored_parameters.txt that a form
+// dialog opens reads into its inputs and comes back as the same bytes (or
+// in the dialog's own form, where the file gives that).
 TEST(FormRules, StoredTextsReadAndWrittenBackAreTheSameBytes) {
-  const Case cases[] = {
-      {D::Definition, "", "$count$,!COMMA!1", nullptr},  // all_lists.stv
-      {D::Definition, "", "$name$,山田", nullptr},       // every_kind.stv
-      {D::FileOperation, "Ｆ読込", "/tmp/new.txt,$text$", nullptr},
-      {D::FileOperation, "Ｆ書込", "/tmp/new.txt,行", nullptr},
-      {D::FileOperation, "Ｆ行数", "/tmp/new.txt,$lines$", nullptr},
-      {D::FileOperation, "Ｆｺﾋﾟｰ", "/tmp/a.txt,/tmp/b.txt", nullptr},
-      {D::FileOperation, "Ｆ移動", "/tmp/b.txt,/tmp/c.txt", nullptr},
-      {D::FileOperation, "Ｆ削除", "/tmp/c.txt", nullptr},
-      {D::FileOperation, "Ｆﾘﾈｰﾑ", "/tmp/a.txt,d.txt", nullptr},
-      {D::FileOperation, "Ｆ作成", "/tmp/新しいﾌｫﾙﾀﾞ", nullptr},
-      {D::FileOperation, "Ｆ新規", "/tmp/new.txt", nullptr},
-      // Fixture parameters older than the dialogs' form: read as far as they
-      // fit, written in the dialog's form.
-      {D::Launch, "", "C:\\Program Files\\メモ帳\\notepad.exe",
-       "C:\\Program Files\\メモ帳\\notepad.exe,r,"},
-      {D::Open, "", "/home/user/文書/報告.txt,r", "/home/user/文書/報告.txt,r,r"},
-      {D::Wallpaper, "", "/tmp/wall.bmp,0", "/tmp/wall.bmp,中央に表示"},
-      {D::SerialNumber, "", "1", "1,1,1,u,"},
-
-      {D::Launch, "", "/usr/bin/xterm,x,/tmp/a!COMMA!b", nullptr},
-      {D::Launch, "", "/usr/bin/xterm,n,", nullptr},
-      {D::FileOperation, "Ｆ読込", "/tmp/a!COMMA!b.txt,$t$,改行除去", nullptr},
-      {D::FileOperation, "Ｆ書込", "/tmp/a.txt,a!COMMA!b,add", nullptr},
-      {D::FileOperation, "Ｆ書込", "/tmp/a.txt,x,ADD", "/tmp/a.txt,x,add"},
-      {D::FileOperation, "Ｆｺﾋﾟｰ", "/tmp/s,/tmp/d,f", nullptr},
-      {D::FileOperation, "Ｆ移動", "/tmp/s,/tmp/d,d", nullptr},
-      {D::FileOperation, "Ｆ削除", "/tmp/s,a", nullptr},
-      {D::FileOperation, "Ｆ削除", "/tmp/s,f", nullptr},
-      {D::FileCount, "", "/tmp/a!COMMA!b,True,$n$", nullptr},
-      {D::FileCount, "", "/tmp/a,true,!CLIP!", "/tmp/a,True,!CLIP!"},
-      {D::FileList, "", "/tmp/d,False,$files$", nullptr},
-      {D::Speech, "", "こんにちは;ja", nullptr},
-      {D::Speech, "", "file:/tmp/a.txt;en", nullptr},
-      {D::Wallpaper, "", "/tmp/wall.bmp,並べて表示", nullptr},
-      {D::Wallpaper, "", "/tmp/a!COMMA!b.bmp,拡大して表示", nullptr},
-      {D::Form, "", "login,文字入力,user,山田", nullptr},
-      {D::Form, "", "login,ｻﾌﾞﾐｯﾄ,,", nullptr},
-      {D::TextOperation, "", "引用,> ,,,,,,API,", nullptr},
-      {D::TextOperation, "", "挟む,「,」,,,,,KEY,", nullptr},
-      {D::TextOperation, "", "整形,40,True,False,(「,。!COMMA!,> ,API,", nullptr},
-      {D::TextOperation, "", "整形,68,,,,,,KEY,", nullptr},
-      {D::RandomNumber, "", "-5,6,ｸﾘｯﾌﾟﾎﾞｰﾄﾞ", nullptr},
-      {D::RandomNumber, "", "1,6,ｾﾝﾄﾞｷｰ", nullptr},
-      {D::Remote, "", "/m/a.stv,/m/b.stv,/m/c.stv;host1;8091;15", nullptr},
-      {D::Remote, "", "/m/a.stv;10.0.0.2;8090;10", nullptr},
-      {D::Remote, "", "/m/a!COMMA!b.stv,/m/c!COMMA!d.stv;h;8090;10", nullptr},
-      {D::Definition, "", "f,/tmp/vars.txt", nullptr},
-      {D::Definition, "", "f,/tmp/a!COMMA!b.txt", nullptr},
-      {D::MessageBox, "", "done!COMMA! ok,1,5,10,20,1,題名,255,指定なし", nullptr},
-      {D::MessageBox, "", "hello,0,0,指定なし,指定なし,0,指定なし,指定なし,指定なし", nullptr},
-      {D::SerialNumber, "", "5,3,16,d,$n$", nullptr},
-      {D::SerialNumber, "", "5,3,16,D,$n$", "5,3,16,d,$n$"},
-      {D::DateTime, "", "yyyy/mm/dd,30,$d$,2026/01/01", nullptr},
-      {D::DateTime, "", "yy/mm/dd,-15,", nullptr},
-      {D::Jump, "", "1,10", nullptr},
-      {D::Jump, "", "2,5,7", nullptr},
-      {D::Jump, "", "2,5,+3", nullptr},
-      {D::Jump, "", "2,5,-2", nullptr},
-      {D::Jump, "", "3,4", nullptr},
-      {D::Jump, "", "ﾗﾍﾞﾙ指定,a!COMMA!b", nullptr},
-      {D::Jump, "", "ﾌｧｲﾙ終了", nullptr},
-      {D::Jump, "", "停止", nullptr},
-      {D::Open, "", "/home/user/a!COMMA!b.txt,-a!COMMA!b,x", nullptr},
-      {D::Function, "", "Abs(-3)+1;$r$", nullptr},
-      {D::Excel, "", "read,/tmp/b.xls,Sheet1,2,3,$v$", nullptr},
-      {D::Excel, "", "write,/tmp/b!COMMA!c.xls,,2,3,a!COMMA!bc", nullptr},
-      {D::Excel, "", "rows_count,/tmp/b.xls,S,,,$n$", nullptr},
-      {D::Excel, "", "cols_count,/tmp/b.xls,S,,,!CLIP!", nullptr},
-      {D::Excel, "", "release", nullptr},
-      {D::Uninstall, "", "Editor,変更と削除", nullptr},
-      {D::Ini, "", "read,/tmp/a.ini,Sec,Key,d!COMMA!ef,$v$", nullptr},
-      {D::Ini, "", "write,/tmp/a.ini,Sec,Key,val", nullptr},
-      {D::Registry, "", "HKEY_CURRENT_USER,Software\\Q,Name,def,$v$", nullptr},
-      {D::Registry, "", "HKEY_CURRENT_CONFIG,K,,,$v$", nullptr},
-  };
-  for (const Case& c : cases) {
-    const FormContext ctx = context(c.kind);
-    const Form form = formOf(c.dialog, ctx);
-    const std::string stored = sj(c.stored);
-    const Composed out = reopen(form, ctx, stored);
-    EXPECT_EQ(out.refusal, "") << form.className << " " << c.stored;
-    EXPECT_EQ(cp932::toUtf8(out.text), c.written ? c.written : c.stored)
-        << form.className << " " << c.kind;
+  std::set<D> covered;
+  int count = 0;
+  for (const test_support::StoredParameter& p : test_support::storedParameters()) {
+    const FormContext ctx = context(cp932::toUtf8(p.kind));
+    std::optional<Form> form;
+    if (p.kind == sj("条件M") || p.kind == sj("条件N")) {
+      form = conditionForm(ConditionForm::FileSize, ctx);
+    } else if (const model::KindInfo* kind = model::findKind(p.kind)) {
+      form = parameterForm(kind->dialog, ctx);
+      if (form) covered.insert(kind->dialog);
+    }
+    if (!form) continue;  // the image, colour and capture dialogs (recognition)
+    ++count;
+    const Composed out = reopen(*form, ctx, p.stored);
+    EXPECT_EQ(out.refusal, "") << form->className << " " << cp932::toUtf8(p.stored);
+    EXPECT_EQ(cp932::toUtf8(out.text), cp932::toUtf8(p.written))
+        << form->className << " " << cp932::toUtf8(p.kind);
   }
-  // The condition dialogs.
-  const FormContext ctx = context();
-  EXPECT_EQ(reopen(conditionForm(ConditionForm::FileSize, ctx), ctx, "/tmp/a.txt,1024").text,
-            "/tmp/a.txt,1024");
-  EXPECT_EQ(reopen(conditionForm(ConditionForm::FileSize, ctx), ctx, "/tmp/a!COMMA!b,0").text,
-            "/tmp/a!COMMA!b,0");
+  EXPECT_GE(count, 70);
+  // Every form dialog but the standby one, which opens with the time of now.
+  for (int d = 0; d <= static_cast<int>(D::Registry); ++d) {
+    const auto dialog = static_cast<D>(d);
+    if (hasParameterForm(dialog) && dialog != D::Standby) {
+      EXPECT_TRUE(covered.contains(dialog)) << d;
+    }
+  }
 }
 
 // Inputs land in their field with commas escaped and destinations normalised.
@@ -151,46 +85,87 @@ TEST(FormRules, ChangedInputsLandInTheirFieldEscapedAndNormalised) {
     const char* written;
   };
   const Edit cases[] = {
-      {D::FileOperation, "Ｆｺﾋﾟｰ", {{"txtSource", "/tmp/a,b.txt"}, {"txtTarget", "/tmp/c"}},
+      {D::FileOperation,
+       "Ｆｺﾋﾟｰ",
+       {{"txtSource", "/tmp/a,b.txt"}, {"txtTarget", "/tmp/c"}},
        "/tmp/a!COMMA!b.txt,/tmp/c"},
       {D::FileOperation, "Ｆ削除", {{"txtSource", "/tmp/d"}, {"chkFolder", "1"}}, "/tmp/d,d"},
-      {D::FileOperation, "Ｆ読込", {{"txtSource", "/f"}, {"txtTarget", "x"}, {"chkFlag", "1"}},
+      {D::FileOperation,
+       "Ｆ読込",
+       {{"txtSource", "/f"}, {"txtTarget", "x"}, {"chkFlag", "1"}},
        "/f,x,改行除去"},
       {D::FileCount, "", {{"txtFolder", "/d"}, {"txtTarget", "total"}}, "/d,False,$total$"},
       {D::FileCount, "", {{"txtFolder", "/d"}, {"txtTarget", "!CLIP!"}}, "/d,False,!CLIP!"},
-      {D::FileList, "", {{"txtFolder", "/d"}, {"chkSub", "1"}, {"txtTarget", "$a"}},
-       "/d,True,$a$"},
+      {D::FileList, "", {{"txtFolder", "/d"}, {"chkSub", "1"}, {"txtTarget", "$a"}}, "/d,True,$a$"},
       {D::Definition, "", {{"txtName", "n"}, {"txtValue", "1,2"}}, "$n$,1!COMMA!2"},
       {D::Function, "", {{"txtExpression", "1+2"}, {"txtTarget", "r$"}}, "1+2;$r$"},
-      {D::Registry, "", {{"txtKey", "A,B"}, {"txtTarget", "v"}, {"optRoot", "2"}},
+      {D::Registry,
+       "",
+       {{"txtKey", "A,B"}, {"txtTarget", "v"}, {"optRoot", "2"}},
        "HKEY_LOCAL_MACHINE,A!COMMA!B,,,$v$"},
-      {D::Excel, "", {{"optOperation", "1"}, {"txtTarget", "dest"}, {"txtValue", "v"}},
+      {D::Excel,
+       "",
+       {{"optOperation", "1"}, {"txtTarget", "dest"}, {"txtValue", "v"}},
        "write,,,,,v"},
-      {D::Excel, "", {{"optOperation", "2"}, {"txtRow", "9"}, {"txtTarget", "n"}},
+      {D::Excel,
+       "",
+       {{"optOperation", "2"}, {"txtRow", "9"}, {"txtTarget", "n"}},
        "rows_count,,,,,$n$"},
-      {D::Ini, "", {{"optMode", "1"}, {"txtFile", "/a.ini"}, {"txtSection", "S"},
-                    {"txtKey", "K"}, {"txtDefault", "a,b"}, {"txtTarget", "ignored"}},
+      {D::Ini,
+       "",
+       {{"optMode", "1"},
+        {"txtFile", "/a.ini"},
+        {"txtSection", "S"},
+        {"txtKey", "K"},
+        {"txtDefault", "a,b"},
+        {"txtTarget", "ignored"}},
        "write,/a.ini,S,K,a!COMMA!b"},
-      {D::Form, "", {{"txtForm", "f"}, {"txtItem", "i"}, {"txtValue", "a,b"}},
+      {D::Form,
+       "",
+       {{"txtForm", "f"}, {"txtItem", "i"}, {"txtValue", "a,b"}},
        "f,文字入力,i,a!COMMA!b"},
       {D::Form, "", {{"txtForm", "f"}, {"cmbType", "1"}, {"txtItem", "i"}}, "f,ｻﾌﾞﾐｯﾄ,,"},
-      {D::TextOperation, "", {{"optMode", "2"}, {"chkJoin", "1"}, {"chkHead", "1"},
-                              {"chkQuote2", "1"}, {"optMethod", "1"}},
+      {D::TextOperation,
+       "",
+       {{"optMode", "2"},
+        {"chkJoin", "1"},
+        {"chkHead", "1"},
+        {"chkQuote2", "1"},
+        {"optMethod", "1"}},
        "整形,68,True,False,([{｢・（〔［｛〈《「『【,,> ,KEY,"},
-      {D::TextOperation, "", {{"optMode", "2"}, {"chkHead", "1"}, {"chkBlank", "1"}},
+      {D::TextOperation,
+       "",
+       {{"optMode", "2"}, {"chkHead", "1"}, {"chkBlank", "1"}},
        "整形,68,,,,,,API,"},
       {D::TextOperation, "", {{"txtQuote", ">,"}}, "引用,>!COMMA!,,,,,,API,"},
-      {D::MessageBox, "", {{"txtMessage", "m"}, {"chkClose", "1"}, {"spnSeconds", "9"}},
+      {D::MessageBox,
+       "",
+       {{"txtMessage", "m"}, {"chkClose", "1"}, {"spnSeconds", "9"}},
        "m,0,9,指定なし,指定なし,0,指定なし,指定なし,指定なし"},
       {D::Jump, "", {{"optTarget", "1"}, {"optPass", "1"}, {"spnRelative", "0"}}, "2,1,+0"},
       {D::Open, "", {{"txtPath", "/p"}, {"cmbState", "1"}}, "/p,,n"},
-      {D::Remote, "", {{"txtFile", "/a.stv"}, {"lstLinked", "/b.stv\n/c.stv"},
-                       {"txtHost", "h"}}, "/a.stv,/b.stv,/c.stv;h;8090;10"},
+      {D::Remote,
+       "",
+       {{"txtFile", "/a.stv"}, {"lstLinked", "/b.stv\n/c.stv"}, {"txtHost", "h"}},
+       "/a.stv,/b.stv,/c.stv;h;8090;10"},
       {D::Speech, "", {{"txtText", "hi"}, {"lstEngine", "ja"}}, "hi;ja"},
       {D::Uninstall, "", {{"lstPrograms", "A,B"}}, "A!COMMA!B,削除"},
       {D::Wallpaper, "", {{"txtFile", "/tmp/a,b.bmp"}}, "/tmp/a!COMMA!b.bmp,中央に表示"},
       {D::Definition, "", {{"tabMode", "1"}, {"txtFile", "/a,b.txt"}}, "f,/a!COMMA!b.txt"},
       {D::Excel, "", {{"txtBook", "/a,b.xls"}, {"txtTarget", "v"}}, "read,/a!COMMA!b.xls,,,,$v$"},
+      // "$" and "!" in free texts are the player's to expand; a typed
+      // "!COMMA!" has no escape of its own and is written as it is.
+      {D::MessageBox,
+       "",
+       {{"txtMessage", "cost $5, ok!"}, {"txtTitle", "!注意!"}},
+       "cost $5!COMMA! ok!,0,0,指定なし,指定なし,0,!注意!,指定なし,指定なし"},
+      {D::FileOperation,
+       "Ｆ書込",
+       {{"txtSource", "/f!"}, {"txtContent", "$v$!CLIP!,!COMMA!"}},
+       "/f!,$v$!CLIP!!COMMA!!COMMA!"},
+      {D::Jump, "", {{"optTarget", "3"}, {"txtLabel", "a!COMMA!b"}}, "ﾗﾍﾞﾙ指定,a!COMMA!b"},
+      {D::Definition, "", {{"txtName", "n"}, {"txtValue", "$x$!"}}, "$n$,$x$!"},
+      {D::Remote, "", {{"txtFile", "/a.stv"}, {"txtHost", "h,1"}}, "/a.stv;h!COMMA!1;8090;10"},
   };
   for (const Edit& c : cases) {
     const FormContext ctx = context(c.kind);
@@ -439,13 +414,17 @@ TEST(FormRules, OddStoredTextsOpenEveryDialog) {
 }
 
 TEST(FormRules, Conventions) {
-  EXPECT_EQ(normaliseDestination("total"), "$total$");
-  EXPECT_EQ(normaliseDestination("$total"), "$total$");
-  EXPECT_EQ(normaliseDestination("total$"), "$total$");
-  EXPECT_EQ(normaliseDestination("$"), "$$");
-  EXPECT_EQ(normaliseDestination("!CLIP!"), "!CLIP!");
-  EXPECT_EQ(normaliseDestination(""), "");
+  using targeting::escapeCommas;
+  using targeting::normalisedDestination;
+  using targeting::unescapeCommas;
+  EXPECT_EQ(normalisedDestination("total"), "$total$");
+  EXPECT_EQ(normalisedDestination("$total"), "$total$");
+  EXPECT_EQ(normalisedDestination("total$"), "$total$");
+  EXPECT_EQ(normalisedDestination("$"), "$$");
+  EXPECT_EQ(normalisedDestination("!CLIP!"), "!CLIP!");
+  EXPECT_EQ(normalisedDestination(""), "") << "nothing chosen yet writes nothing";
   EXPECT_EQ(unescapeCommas(escapeCommas("a,,b!COMMA")), "a,,b!COMMA");
+  EXPECT_EQ(targeting::commaRefusal("a", "x"), std::nullopt);
   EXPECT_EQ(stateLetter(stateIndex("x")), "x");
   EXPECT_EQ(stateLetter(stateIndex("q")), "r");
 }

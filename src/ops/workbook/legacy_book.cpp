@@ -99,7 +99,10 @@ class LegacyBook : public Book {
   }
 
   bool canWrite() const override { return false; }
-  void write(CellRef, std::string_view) override {}
+  bool write(CellRef, std::string_view, BookError& error) override {
+    error.reason = "a legacy workbook is read only";
+    return false;
+  }
   std::optional<std::string> saved(BookError& error) override {
     error.reason = "a legacy .xls workbook is read only";
     return std::nullopt;

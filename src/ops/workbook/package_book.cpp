@@ -211,8 +211,11 @@ bool customDateFormat(std::string_view code) {
         const std::size_t close = code.find(']', i);
         if (close == std::string_view::npos) return false;
         const std::string_view inside = code.substr(i + 1, close - i - 1);
-        // Elapsed hours, minutes, seconds.
-        if (!inside.empty() && std::strchr("hHmMsS", inside.front())) return true;
+        // Elapsed hours, minutes, seconds ("[h]", "[mm]"); colours such as
+        // "[Magenta]", locales and conditions are no date.
+        const bool elapsed = !inside.empty() && std::strchr("hHmMsS", inside.front()) &&
+                             inside.find_first_not_of(inside.front()) == std::string_view::npos;
+        if (elapsed) return true;
         i = close;
         break;
       }
@@ -265,6 +268,24 @@ struct RowEntry {
   std::vector<CellEntry> cells;
 };
 
+// "B2:D5", or one cell "B2".
+struct Range {
+  CellRef first, last;
+  bool holds(CellRef cell) const {
+    return cell.row >= first.row && cell.row <= last.row && cell.column >= first.column &&
+           cell.column <= last.column;
+  }
+};
+
+std::optional<Range> parseRange(std::string_view ref) {
+  const std::size_t colon = ref.find(':');
+  const std::optional<CellRef> first = parseCellName(ref.substr(0, colon));
+  const std::optional<CellRef> last =
+      colon == std::string_view::npos ? first : parseCellName(ref.substr(colon + 1));
+  if (!first || !last) return std::nullopt;
+  return Range{*first, *last};
+}
+
 struct Sheet {
   std::string name;
   std::string part;  // path in the package
@@ -272,6 +293,8 @@ struct Sheet {
   bool dirty = false;
   bool overwroteFormula = false;
   bool hadFormula = false;
+  // The ranges of array formulas over more than one cell, once looked for.
+  std::optional<std::vector<Range>> arrays;
   pugi::xml_document doc;
   pugi::xml_node sheetData;
   std::vector<RowEntry> rows;  // ordered by row
@@ -286,7 +309,7 @@ class PackageBook : public Book {
   std::string cellText(CellRef cell) override;
   CellRef lastCell() override;
   bool canWrite() const override { return true; }
-  void write(CellRef cell, std::string_view text) override;
+  bool write(CellRef cell, std::string_view text, BookError& error) override;
   std::optional<std::string> saved(BookError& error) override;
 
  private:
@@ -302,6 +325,8 @@ class PackageBook : public Book {
   RowEntry& rowFor(Sheet& sheet, int row);
   pugi::xml_node cellFor(Sheet& sheet, RowEntry& row, int column);
   const CellEntry* findCell(const Sheet& sheet, CellRef cell) const;
+  bool inArrayFormula(Sheet& sheet, CellRef cell);
+  void expandSharedFormula(Sheet& sheet, CellRef master, const pugi::xml_node& formula);
   bool anyFormula();
   std::optional<std::string> workbookWithFullCalc();
   std::optional<std::string> withoutCalcChain(const std::string& part, const char* element,
@@ -575,13 +600,71 @@ pugi::xml_node PackageBook::cellFor(Sheet& sheet, RowEntry& row, int column) {
   return node;
 }
 
-void PackageBook::write(CellRef cell, std::string_view text) {
-  if (!current_) return;
+bool PackageBook::inArrayFormula(Sheet& sheet, CellRef cell) {
+  if (!sheet.hadFormula) return false;
+  if (!sheet.arrays) {
+    sheet.arrays.emplace();
+    for (const RowEntry& row : sheet.rows) {
+      for (const CellEntry& c : row.cells) {
+        const pugi::xml_node f = child(c.node, "f");
+        if (!f || std::string_view(f.attribute("t").value()) != "array") continue;
+        const std::optional<Range> range = parseRange(f.attribute("ref").value());
+        if (range && !(range->first == range->last)) sheet.arrays->push_back(*range);
+      }
+    }
+  }
+  return std::any_of(sheet.arrays->begin(), sheet.arrays->end(),
+                     [&](const Range& range) { return range.holds(cell); });
+}
+
+// The master cell of a shared formula is written over: the cells that share
+// it get the formula as it reads in their place, since without the master
+// they would have none (and the program would call the file damaged).
+void PackageBook::expandSharedFormula(Sheet& sheet, CellRef master, const pugi::xml_node& formula) {
+  const std::optional<Range> range = parseRange(formula.attribute("ref").value());
+  if (!range) return;
+  const std::string_view index = formula.attribute("si").value();
+  const std::string_view text = formula.text().get();
+  auto row = std::lower_bound(sheet.rows.begin(), sheet.rows.end(), range->first.row,
+                              [](const RowEntry& r, int n) { return r.row < n; });
+  for (; row != sheet.rows.end() && row->row <= range->last.row; ++row) {
+    auto c = std::lower_bound(row->cells.begin(), row->cells.end(), range->first.column,
+                              [](const CellEntry& e, int n) { return e.column < n; });
+    for (; c != row->cells.end() && c->column <= range->last.column; ++c) {
+      if (row->row == master.row && c->column == master.column) continue;
+      pugi::xml_node f = child(c->node, "f");
+      if (!f || std::string_view(f.attribute("t").value()) != "shared" ||
+          std::string_view(f.attribute("si").value()) != index) {
+        continue;
+      }
+      f.remove_attribute("t");
+      f.remove_attribute("si");
+      f.remove_attribute("ref");
+      while (f.first_child()) f.remove_child(f.first_child());
+      f.text().set(shiftedFormula(text, row->row - master.row, c->column - master.column).c_str());
+    }
+  }
+}
+
+bool PackageBook::write(CellRef cell, std::string_view text, BookError& error) {
+  if (!current_) {
+    error.reason = "no sheet";
+    return false;
+  }
   Sheet& sheet = *current_;
+  if (inArrayFormula(sheet, cell)) {
+    error.reason = "the cell is part of an array formula";
+    return false;
+  }
   RowEntry& row = rowFor(sheet, cell.row);
   pugi::xml_node c = cellFor(sheet, row, cell.column);
   const std::string prefix = prefixOf(c);
-  if (child(c, "f")) sheet.overwroteFormula = true;
+  if (const pugi::xml_node f = child(c, "f")) {
+    sheet.overwroteFormula = true;
+    if (std::string_view(f.attribute("t").value()) == "shared" && f.attribute("ref")) {
+      expandSharedFormula(sheet, cell, f);
+    }
+  }
   // The style stays; value, type and formula are replaced.
   c.remove_attribute("t");
   c.remove_attribute("cm");
@@ -598,6 +681,7 @@ void PackageBook::write(CellRef cell, std::string_view text) {
     t.text().set(encodeEscapes(text).c_str());
   }
   sheet.dirty = true;
+  return true;
 }
 
 void PackageBook::updateDimension(Sheet& sheet) {

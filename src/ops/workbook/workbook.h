@@ -44,8 +44,10 @@ class Book {
 
   // False for a format this program only reads.
   virtual bool canWrite() const = 0;
-  // Text that reads whole as a number is stored as that number.
-  virtual void write(CellRef cell, std::string_view text) = 0;
+  // Text that reads whole as a number is stored as that number. False, with
+  // `error`, for a cell the program would not let be written alone (part of
+  // an array formula).
+  virtual bool write(CellRef cell, std::string_view text, BookError& error) = 0;
   // The whole file with the writes made, everything else as it was; nullopt
   // with `error` when it cannot be made.
   virtual std::optional<std::string> saved(BookError& error) = 0;
@@ -62,6 +64,11 @@ bool looksLegacy(std::string_view bytes);
 // "B12" -> (12, 2); nullopt for anything else.
 std::optional<CellRef> parseCellName(std::string_view name);
 std::string cellName(CellRef cell);
+
+// A formula's text as it reads in a cell `rows` below and `columns` right
+// of its own: relative references move, "$" ones stay, one moved off the
+// sheet becomes "#REF!"; strings, quoted sheet names and brackets untouched.
+std::string shiftedFormula(std::string_view formula, int rows, int columns);
 
 // A number as the cell shows it: shortest text that reads back as the same
 // double, an exponent written "E+20"/"E-7" style.

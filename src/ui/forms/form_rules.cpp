@@ -7,6 +7,7 @@
 #include "model/operation_line.h"
 #include "ops/text_cipher.h"
 #include "platform/cp932.h"
+#include "targeting/picker_texts.h"
 
 namespace quillon::ui::forms {
 namespace {
@@ -15,6 +16,10 @@ using cp932::sj;
 using model::TDiv;
 using D = model::ParameterDialog;
 using Fields = std::vector<std::string>;
+using targeting::commaRefusal;
+using targeting::escapeCommas;
+using targeting::normalisedDestination;
+using targeting::unescapeCommas;
 
 // ---- building the tables ----------------------------------------------
 
@@ -352,18 +357,19 @@ Form fileOperation(const FormContext& c) {
         }
       }
       const std::string second = write ? "txtContent" : "txtTarget";
-      form.read = [second](std::string_view s, Values& v, std::vector<std::string>&) {
+      form.read = [kind, second](std::string_view s, Values& v, std::vector<std::string>&) {
         const Fields f = splitRaw(s, ',');
         v["txtSource"] = unescapeCommas(f[0]);
         if (f.size() > 1) v[second] = unescapeCommas(f[1]);
-        if (f.size() > 2) {
+        // The line-count panel has no flag box.
+        if (f.size() > 2 && kind != FileKind::Count) {
           v["chkFlag"] = f[2] == sj("改行除去") || sameIgnoringCase(f[2], "add") ? "1" : "0";
         }
       };
       form.write = [kind, second](const Values& v) {
         const std::string& target = get(v, second.c_str());
         if (kind != FileKind::Write) {
-          if (auto refused = rejectComma(target, "格納先")) return refuse(*refused);
+          if (auto refused = commaRefusal(target, sj("格納先"))) return refuse(*refused);
         }
         std::string out = escapeCommas(get(v, "txtSource")) + "," +
                           (kind == FileKind::Write ? escapeCommas(target) : target);
@@ -391,9 +397,9 @@ Form folderSearch(const char* className, const char* caption, const char* subCap
     if (f.size() > 2) v["txtTarget"] = f[2];
   };
   form.write = [](const Values& v) {
-    if (auto refused = rejectComma(get(v, "txtTarget"), "格納先")) return refuse(*refused);
+    if (auto refused = commaRefusal(get(v, "txtTarget"), sj("格納先"))) return refuse(*refused);
     return composed(escapeCommas(get(v, "txtFolder")) + "," + boolText(on(v, "chkSub")) + "," +
-                    normaliseDestination(get(v, "txtTarget")));
+                    normalisedDestination(get(v, "txtTarget")));
   };
   return form;
 }
@@ -639,7 +645,7 @@ Form remote() {
         if (!file.empty()) out += "," + escapeCommas(file);
       }
     }
-    return composed(out + ";" + get(v, "txtHost") + ";" + get(v, "spnPort") + ";" +
+    return composed(out + ";" + escapeCommas(get(v, "txtHost")) + ";" + get(v, "spnPort") + ";" +
                     get(v, "spnInterval"));
   };
   return form;
@@ -670,8 +676,8 @@ Form definition() {
     }
     const std::string& name = get(v, "txtName");
     if (name.empty()) return refuse(sj("変数名を指定してください"));
-    if (auto refused = rejectComma(name, "変数名")) return refuse(*refused);
-    return composed(normaliseDestination(name) + "," + escapeCommas(get(v, "txtValue")));
+    if (auto refused = commaRefusal(name, sj("変数名"))) return refuse(*refused);
+    return composed(normalisedDestination(name) + "," + escapeCommas(get(v, "txtValue")));
   };
   return form;
 }
@@ -700,10 +706,11 @@ Form messageBox() {
     v["txtMessage"] = unescapeCommas(f[0]);
     if (given(1) && (f[1] == "1" || f[1] == "2")) v["optAbort"] = f[1];
     if (given(2)) {
+      // As the step takes it: 1 or 2 seconds never close the box.
       const auto seconds = integer(f[2]);
-      if (seconds && *seconds > 0) {
+      if (seconds && *seconds > 2) {
         v["chkClose"] = "1";
-        v["spnSeconds"] = std::to_string(std::max<long long>(3, *seconds));
+        v["spnSeconds"] = std::to_string(*seconds);
       }
     }
     if (given(3) && given(4) && integer(f[3]) && integer(f[4])) {
@@ -780,8 +787,8 @@ Form dateTime() {
     v["txtBase"] = at(f, 3);
   };
   form.write = [](const Values& v) {
-    if (auto refused = rejectComma(get(v, "txtTarget"), "変数名")) return refuse(*refused);
-    if (auto refused = rejectComma(get(v, "txtBase"), "基準日時")) return refuse(*refused);
+    if (auto refused = commaRefusal(get(v, "txtTarget"), sj("変数名"))) return refuse(*refused);
+    if (auto refused = commaRefusal(get(v, "txtBase"), sj("基準日時"))) return refuse(*refused);
     std::string out = escapeCommas(get(v, "cmbFormat")) + "," + get(v, "spnMinutes") + "," +
                       get(v, "txtTarget");
     if (!get(v, "txtBase").empty()) out += "," + get(v, "txtBase");
@@ -892,7 +899,7 @@ Form function() {
     v["txtTarget"] = f[1];
   };
   form.write = [](const Values& v) {
-    return composed(get(v, "txtExpression") + ";" + normaliseDestination(get(v, "txtTarget")));
+    return composed(get(v, "txtExpression") + ";" + normalisedDestination(get(v, "txtTarget")));
   };
   return form;
 }
@@ -934,12 +941,10 @@ Form excel() {
     const auto op = static_cast<std::size_t>(integer(get(v, "optOperation")).value_or(0)) % 5;
     if (op == 4) return composed("release");
     const bool cell = op <= 1;
-    return composed(words[op] + "," + escapeCommas(get(v, "txtBook")) + "," +
-                    escapeCommas(get(v, "txtSheet")) + "," +
-                    (cell ? get(v, "txtRow") : "") + "," + (cell ? get(v, "txtColumn") : "") +
-                    "," +
-                    (op == 1 ? escapeCommas(get(v, "txtValue"))
-                             : normaliseDestination(get(v, "txtTarget"))));
+    return composed(
+        words[op] + "," + escapeCommas(get(v, "txtBook")) + "," + escapeCommas(get(v, "txtSheet")) +
+        "," + (cell ? get(v, "txtRow") : "") + "," + (cell ? get(v, "txtColumn") : "") + "," +
+        (op == 1 ? escapeCommas(get(v, "txtValue")) : normalisedDestination(get(v, "txtTarget"))));
   };
   return form;
 }
@@ -999,12 +1004,12 @@ Form ini() {
   form.write = [](const Values& v) {
     const bool write = get(v, "optMode") == "1";
     if (!write) {
-      if (auto refused = rejectComma(get(v, "txtTarget"), "格納先")) return refuse(*refused);
+      if (auto refused = commaRefusal(get(v, "txtTarget"), sj("格納先"))) return refuse(*refused);
     }
     std::string out = std::string(write ? "write" : "read") + "," + escapeCommas(get(v, "txtFile")) +
                       "," + escapeCommas(get(v, "txtSection")) + "," +
                       escapeCommas(get(v, "txtKey")) + "," + escapeCommas(get(v, "txtDefault"));
-    if (!write) out += "," + normaliseDestination(get(v, "txtTarget"));
+    if (!write) out += "," + normalisedDestination(get(v, "txtTarget"));
     return composed(out);
   };
   return form;
@@ -1032,11 +1037,12 @@ Form registry() {
     v["txtTarget"] = f[4];
   };
   form.write = [rootName](const Values& v) {
-    if (auto refused = rejectComma(get(v, "txtTarget"), "格納先")) return refuse(*refused);
+    if (auto refused = commaRefusal(get(v, "txtTarget"), sj("格納先"))) return refuse(*refused);
     const auto root = static_cast<std::size_t>(integer(get(v, "optRoot")).value_or(0)) % 5;
     return composed(rootName(root) + "," + escapeCommas(get(v, "txtKey")) + "," +
-                    escapeCommas(get(v, "txtValueName")) + "," + escapeCommas(get(v, "txtDefault")) +
-                    "," + normaliseDestination(get(v, "txtTarget")));
+                    escapeCommas(get(v, "txtValueName")) + "," +
+                    escapeCommas(get(v, "txtDefault")) + "," +
+                    normalisedDestination(get(v, "txtTarget")));
   };
   return form;
 }
@@ -1098,46 +1104,6 @@ Form time(const FormContext& c) {
 }
 
 }  // namespace
-
-std::string escapeCommas(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    if (ch == ',') {
-      out += "!COMMA!";
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
-std::string unescapeCommas(std::string_view text) {
-  static constexpr std::string_view token = "!COMMA!";
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text.substr(i, token.size()) == token) {
-      out += ',';
-      i += token.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
-
-std::string normaliseDestination(std::string_view text) {
-  std::string out(text);
-  if (out.empty() || out == "!CLIP!") return out;
-  if (out.front() != '$') out.insert(out.begin(), '$');
-  if (out.size() == 1 || out.back() != '$') out += '$';
-  return out;
-}
-
-std::optional<std::string> rejectComma(std::string_view text, std::string_view utf8Label) {
-  if (text.find(',') == std::string_view::npos) return std::nullopt;
-  return sj(utf8Label) + sj("にｶﾝﾏを指定することはできません。") + "\r\n";
-}
 
 std::string stateIndex(std::string_view letter) {
   if (letter == "n") return "1";

@@ -130,13 +130,7 @@ bool isEnabled(const Form& form, const Field& field, const Values& values);
 // OK is enabled: every required input shown and enabled is filled.
 bool okAllowed(const Form& form, const Values& values, const FormContext& context);
 
-// Conventions shared by the dialogs (CP932).
-std::string escapeCommas(std::string_view text);
-std::string unescapeCommas(std::string_view text);
-// Unless "!CLIP!" or empty: "$" in front and at the end where missing.
-std::string normaliseDestination(std::string_view text);
-// `label` + "にｶﾝﾏを指定することはできません。\r\n" when `text` holds a comma.
-std::optional<std::string> rejectComma(std::string_view text, std::string_view utf8Label);
+// The comma and destination conventions are targeting/picker_texts.h.
 // "r", "n", "x" to the index of "通常のｳｨﾝﾄﾞｳ", "最小化", "最大化" and back.
 std::string stateIndex(std::string_view letter);
 std::string stateLetter(std::string_view index);
