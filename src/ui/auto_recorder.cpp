@@ -412,7 +412,7 @@ void TfrmRecStop::pauseOrResume() {
   if (!recording_) return;
   if (!paused_) {
     endHooks();
-    main_.insertRecordedLines(recorder_.stop());
+    main_.insertRecordedLines(recorder_.stop(s_.now()));
     paused_ = true;
     btnRecPause_->setIcon(picture(Picture::Resume));
     btnRecPause_->setToolTip(text("再開"));
@@ -436,7 +436,7 @@ void TfrmRecStop::stopRecording() {
   settings_ = currentSettings();
   if (s_.registry) shell::writeRecordWindowSettings(*s_.registry, settings_);
   endHooks();
-  const std::vector<std::string> lines = recorder_.stop();
+  const std::vector<std::string> lines = recorder_.stop(s_.now());
   recording_ = false;
   paused_ = false;
   recorder_.setIgnoredArea(std::nullopt);
