@@ -420,9 +420,10 @@ void TfrmRecStop::pauseOrResume() {
     btnRecStop_->setIcon(picture(Picture::Record));
     return;
   }
+  // Still paused when the watch cannot start again: the core stays stopped.
+  if (!startHooks()) return;
   recorder_.resume(s_.now());
   updateIgnoredArea();
-  if (!startHooks()) return;
   paused_ = false;
   btnRecPause_->setIcon(picture(Picture::Pause));
   btnRecPause_->setToolTip(text("一時停止"));

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/sim/sim_input_hooks.h"
@@ -148,6 +149,32 @@ TEST_F(AutoRecorderTest, PauseInsertsTheLinesSoFarAndResumeGoesOn) {
   EXPECT_EQ(list[1], sj("0002,0010,0010,左ｸﾘｯｸ,"));
   EXPECT_EQ(list[2], sj("0002,0030,0030,左ｸﾘｯｸ,"));
   EXPECT_EQ(hooks.starts, 2);
+}
+
+TEST_F(AutoRecorderTest, ResumeThatCannotWatchStaysPaused) {
+  load({});
+  recorder->open();
+  recorder->startRecording();
+  click(10, 10);
+  recorder->pauseOrResume();
+  hooks.refuseStart = true;
+  // The warning that the input cannot be watched.
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  recorder->pauseOrResume();
+  EXPECT_TRUE(recorder->paused());
+  EXPECT_FALSE(recorder->recorder().recording());
+  EXPECT_EQ(recorder->pauseButton()->toolTip(), QString::fromUtf8("再開"));
+
+  hooks.refuseStart = false;
+  recorder->pauseOrResume();
+  EXPECT_FALSE(recorder->paused());
+  EXPECT_TRUE(recorder->recorder().recording());
+  click(30, 30);
+  recorder->stopRecording();
+  EXPECT_EQ(window->document().list(ListKind::Begin),
+            (std::vector<std::string>{sj("0000,0010,0010,左ｸﾘｯｸ,"), sj("0000,0030,0030,左ｸﾘｯｸ,")}));
 }
 
 TEST_F(AutoRecorderTest, DoNotShowStartsAtOnceAndCancelRecordsNothing) {
