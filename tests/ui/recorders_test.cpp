@@ -102,9 +102,13 @@ TEST_F(AutoRecorderTest, RecordsIntoTheActiveListAfterTheLastSelectedLine) {
   EXPECT_EQ(list[2], sj("0000,0000,0000,ｷｰOnly,a"));
   EXPECT_EQ(selected(ListKind::Repeat), std::vector<int>{2});
   EXPECT_EQ(window->positionPanelText(), QStringLiteral("2,3"));
-  // Recorded lines leave the document unmodified and take no undo copy.
-  EXPECT_FALSE(window->document().modified);
+  // No undo copy, but the document is modified: closing asks before the
+  // recording is lost.
   EXPECT_FALSE(window->undoAvailable());
+  EXPECT_TRUE(window->document().modified);
+  dialogs.saveAnswer = SaveAnswer::Cancel;
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(dialogs.saveQuestions, 1);
   // The settings are written when the recording stops.
   EXPECT_TRUE(registry.read(platform::RegistryHive::CurrentUser,
                             "Software\\Quillon Tessaly\\frmRStop", "Left"));
@@ -117,6 +121,7 @@ TEST_F(AutoRecorderTest, NothingSelectedGoesToTheTopAndZeroEventsInsertNothing) 
   recorder->startRecording();
   recorder->stopRecording();  // zero events
   EXPECT_EQ(delays(ListKind::Begin), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(window->document().modified);
 
   recorder->open();
   recorder->startRecording();
