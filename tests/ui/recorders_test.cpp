@@ -250,6 +250,81 @@ TEST_F(ManualRecorderTest, DoubleClickLineAtTheMarkerWithItsCaptionAsDelay) {
   EXPECT_TRUE(edits.empty());  // mouse kinds never open the editor
 }
 
+// Where an action sits in the context menu: the caption of its submenu
+// (empty at the top level) and its own.
+std::optional<std::pair<QString, QString>> findInMenu(QMenu* menu, const QString& name,
+                                                      const QString& submenu = {}) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      if (auto found = findInMenu(a->menu(), name, a->text())) return found;
+    } else if (a->objectName() == name) {
+      return std::pair{submenu, a->text()};
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(ManualRecorderTest, EveryMouseKindOfTheContextMenuInsertsItsKindAtTheMarker) {
+  struct Item {
+    const char* name;
+    const char* submenu;
+    const char* caption;
+    const char* tag;
+  };
+  const char* drag = "ﾄﾞﾗｯｸﾞ&&ﾄﾞﾛｯﾌﾟ(&D)...";
+  const char* shift = "Shiftを押しながら(&S)...";
+  const char* ctrl = "Ctrlを押しながら(&C)...";
+  const char* middle = "中ﾎﾞﾀﾝ(&M)...";
+  const std::vector<Item> items{
+      {"mnuLeftClick", "", "左ｸﾘｯｸ(&L)", "左ｸﾘｯｸ"},
+      {"mnuRightClick", "", "右ｸﾘｯｸ(&R)", "右ｸﾘｯｸ"},
+      {"mnuDoubleClick", "", "Ｗｸﾘｯｸ(&W)", "Ｗｸﾘｯｸ"},
+      {"mnuRWClick", "", "右Ｗｸﾘｯｸ(&I)", "RWｸﾘｯｸ"},
+      {"mnuNon", "", "ﾉﾝｸﾘｯｸ(&N)", "ﾉﾝｸﾘｯｸ"},
+      {"mnuDrug", drag, "ﾄﾞﾗｯｸﾞ(&G)", "ﾄﾞﾗｯｸﾞ"},
+      {"mnuDrop", drag, "ﾄﾞﾛｯﾌﾟ(&P)", "ﾄﾞﾛｯﾌﾟ"},
+      {"mnuRDrag", drag, "右Drag(&D)", "右Drag"},
+      {"mnuRDrop", drag, "右Drop(&J)", "右Drop"},
+      {"mnuS", shift, "S+ｸﾘｯｸ(&I)", "S+ｸﾘｯｸ"},
+      {"mnuI", shift, "S+Drag(&J)", "S+Drag"},
+      {"mnuJ", shift, "S+Drop(&Q)", "S+Drop"},
+      {"mnuU", shift, "S+ﾉﾝｸﾘ(&U)", "S+ﾉﾝｸﾘ"},
+      {"mnuC", ctrl, "C+ｸﾘｯｸ(&I)", "C+ｸﾘｯｸ"},
+      {"mnuK", ctrl, "C+Drag(&J)", "C+Drag"},
+      {"mnuL", ctrl, "C+Drop(&Q)", "C+Drop"},
+      {"mnuU2", ctrl, "C+ﾉﾝｸﾘ(&U)", "C+ﾉﾝｸﾘ"},
+      {"mnuMidClick", middle, "中ｸﾘｯｸ(&C)", "中ｸﾘｯｸ"},
+      {"mnuMWClick", middle, "中Ｗｸﾘｯｸ(&W)", "MWｸﾘｯｸ"},
+      {"mnuMDrag", middle, "中Drag(&G)", "中Drag"},
+      {"mnuMDrop", middle, "中Drop(&P)", "中Drop"},
+      {"mnuBack", "", "戻るｸﾘｯｸ", "戻ｸﾘｯｸ"},
+      {"mnuNext", "", "進むｸﾘｯｸ", "進ｸﾘｯｸ"},
+  };
+  load(steps({7}));
+  select(ListKind::Begin, {0});
+  marker->setMode(TfrmKoki::Mode::Three);
+  marker->showAt(-4, 321);  // partly off the left edge: X is 0
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(marker.get()));
+  QTest::qWait(50);
+  const std::vector<std::string>& list = window->document().list(ListKind::Begin);
+  for (const Item& item : items) {
+    const QString name = QString::fromLatin1(item.name);
+    const auto place = findInMenu(marker->menu(), name);
+    ASSERT_TRUE(place) << item.name;
+    EXPECT_EQ(place->first, QString::fromUtf8(item.submenu)) << item.name;
+    EXPECT_EQ(place->second, QString::fromUtf8(item.caption)) << item.name;
+    const std::size_t before = list.size();
+    marker->menuAction(item.name)->trigger();
+    ASSERT_EQ(list.size(), before + 1) << item.name;
+    // Each new line is the one selected, so the next goes right after it.
+    EXPECT_EQ(list.back().size(), 645u) << item.name;
+    EXPECT_TRUE(list.back().starts_with(sj("0003,0000,0321,") + sj(item.tag) + ","))
+        << item.name << ": " << list.back().substr(0, 30);
+    EXPECT_EQ(selected(ListKind::Begin), std::vector<int>{static_cast<int>(before)}) << item.name;
+  }
+  EXPECT_TRUE(edits.empty());  // mouse kinds never open the editor
+}
+
 TEST_F(ManualRecorderTest, KindsOfNoPointOpenTheEditorUnlessTheyTakeNothing) {
   load({});
   window->addStepLine(sj("起　動"));
