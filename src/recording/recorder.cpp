@@ -90,8 +90,21 @@ void Recorder::resetHookState() {
   held_.reset();
 }
 
-std::vector<std::string> Recorder::stop() {
-  if (recording_) flushKeys();
+std::vector<std::string> Recorder::stop(std::int64_t nowMs) {
+  if (recording_) {
+    for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+      const Press& press = *pressOf(button);
+      if (!press.down) continue;
+      HookEvent release;
+      release.type = Type::ButtonUp;
+      release.button = button;
+      release.x = press.x;
+      release.y = press.y;
+      release.timeMs = std::max(nowMs, press.time.value_or(nowMs));
+      handle(release);
+    }
+    flushKeys();
+  }
   recording_ = false;
   counterStart_.reset();
   return std::exchange(buffer_, {});
@@ -136,7 +149,8 @@ void Recorder::handle(const HookEvent& e) {
       break;
   }
   if (options_.content == Content::KeysOnly) return;
-  if (ignored_ && ignored_->contains(e.x, e.y)) return;
+  if (e.type == Type::Wheel && ignored_ && ignored_->contains(e.x, e.y)) return;
+  if (e.type != Type::Wheel && !recordsButton(e)) return;
   if (e.type == Type::ButtonDown) {
     onButtonDown(e);
   } else if (e.type == Type::ButtonUp) {
@@ -152,6 +166,38 @@ void Recorder::handle(const HookEvent& e) {
   }
   lastX_ = e.x;
   lastY_ = e.y;
+}
+
+Recorder::Press* Recorder::pressOf(MouseButton button) {
+  switch (button) {
+    case MouseButton::Left:
+      return &left_;
+    case MouseButton::Right:
+      return &right_;
+    case MouseButton::Middle:
+      return &middle_;
+    default:
+      return nullptr;
+  }
+}
+
+bool Recorder::recordsButton(const HookEvent& e) {
+  const bool onIgnored = ignored_ && ignored_->contains(e.x, e.y);
+  Press* press = pressOf(e.button);
+  if (!press) return !onIgnored;  // the extra buttons: their presses only
+  if (e.type == Type::ButtonDown) {
+    press->ignored = onIgnored;
+    press->down = !onIgnored;
+    press->x = e.x;
+    press->y = e.y;
+    return !onIgnored;
+  }
+  // A release goes with its press: a drag let go over the control window
+  // still drops, and the release of a click on it is dropped as well.
+  const bool pressedIgnored = press->ignored, pressedHere = press->down;
+  press->ignored = press->down = false;
+  if (pressedIgnored) return false;
+  return pressedHere || !onIgnored;
 }
 
 bool Recorder::isHotKey(int virtualKey) const {

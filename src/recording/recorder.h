@@ -53,7 +53,9 @@ class Recorder {
   void begin(const RecorderOptions& options, std::int64_t nowMs);
   // Pause: the pending keys are written out and the buffer handed over (and
   // emptied); events are ignored until resume(). Also the end of a recording.
-  std::vector<std::string> stop();
+  // A button still down at `nowMs` is released where it was pressed, so the
+  // playback leaves nothing held.
+  std::vector<std::string> stop(std::int64_t nowMs = 0);
   void resume(std::int64_t nowMs);
   bool recording() const { return recording_; }
 
@@ -70,7 +72,15 @@ class Recorder {
  private:
   struct Press {
     std::optional<std::int64_t> time;
+    // Down now, and where: its release is recorded wherever it happens.
+    bool down = false;
+    int x = 0, y = 0;
+    // Pressed on the ignored area: its release is not the user's either.
+    bool ignored = false;
   };
+  Press* pressOf(platform::MouseButton button);
+  // Whether a button event belongs to the recording, keeping the pairs.
+  bool recordsButton(const platform::HookEvent& e);
   void resetHookState();
   int currentDelay(std::int64_t nowMs) const;
   void restartCounter(std::int64_t nowMs) { counterStart_ = nowMs; }

@@ -412,7 +412,7 @@ void TfrmRecStop::pauseOrResume() {
   if (!recording_) return;
   if (!paused_) {
     endHooks();
-    main_.insertRecordedLines(recorder_.stop());
+    main_.insertRecordedLines(recorder_.stop(s_.now()));
     paused_ = true;
     btnRecPause_->setIcon(picture(Picture::Resume));
     btnRecPause_->setToolTip(text("再開"));
@@ -420,9 +420,10 @@ void TfrmRecStop::pauseOrResume() {
     btnRecStop_->setIcon(picture(Picture::Record));
     return;
   }
+  // Still paused when the watch cannot start again: the core stays stopped.
+  if (!startHooks()) return;
   recorder_.resume(s_.now());
   updateIgnoredArea();
-  if (!startHooks()) return;
   paused_ = false;
   btnRecPause_->setIcon(picture(Picture::Pause));
   btnRecPause_->setToolTip(text("一時停止"));
@@ -436,7 +437,7 @@ void TfrmRecStop::stopRecording() {
   settings_ = currentSettings();
   if (s_.registry) shell::writeRecordWindowSettings(*s_.registry, settings_);
   endHooks();
-  const std::vector<std::string> lines = recorder_.stop();
+  const std::vector<std::string> lines = recorder_.stop(s_.now());
   recording_ = false;
   paused_ = false;
   recorder_.setIgnoredArea(std::nullopt);

@@ -80,8 +80,7 @@ struct MainWindowHooks {
   std::function<void(bool enabled)> startStopHotKeyEnabled;
   // New and the template creation: register the system-wide play/stop and
   // pause keys anew.
-  std::function<void(const model::Shortcut& playStop, const model::Shortcut& pause)>
-      hotKeysChanged;
+  std::function<void(const model::Shortcut& playStop, const model::Shortcut& pause)> hotKeysChanged;
 };
 
 // The class part of the main window's WM_CLASS: steps and a second instance
@@ -144,8 +143,8 @@ class MainWindow : public QMainWindow, public player::PlayerView, public player:
   bool addStepLine(std::string_view kindTag) { return addStepLine(kindTag, NewLineOptions{}); }
 
   // The auto recorder's end: its lines go after the last selected line of
-  // the active list (at its top with none selected), with no undo copy and
-  // without marking the document modified.
+  // the active list (at its top with none selected), with no undo copy; the
+  // document is then modified.
   void insertRecordedLines(const std::vector<std::string>& lines);
   // While recording, Play stays off.
   void setRecording(bool on);

@@ -88,8 +88,8 @@ void MainWindow::insertRecordedLines(const std::vector<std::string>& lines) {
   if (!last) return;
   refreshList(kind, {*last});
   positionPanel_->setText(QStringLiteral("%1,%2").arg(tabs_->currentIndex() + 1).arg(*last + 1));
-  refreshTabCaptions();
-  refreshCommands();
+  // Modified, so that closing asks before a recording is lost.
+  changed();
 }
 
 void MainWindow::setRecording(bool on) {

@@ -41,7 +41,7 @@ class Stream {
     for (char c : letters) tap(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return *this;
   }
-  std::vector<std::string> lines() { return recorder.stop(); }
+  std::vector<std::string> lines() { return recorder.stop(now); }
 
   Recorder recorder;
   std::int64_t now = 10'000;
@@ -110,6 +110,47 @@ TEST(RecorderMouse, ClicksDragsAndDoubleClicksByDistanceAndTime) {
   };
   for (const Case& c : cases) {
     Stream s;
+    c.act(s);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.expected) expected.push_back(sj(line));
+    EXPECT_EQ(s.lines(), expected) << c.what;
+  }
+}
+
+// Every recorded press gets its release, or the playback would leave the
+// button held: over the control window and when the recording ends.
+TEST(RecorderMouse, EveryRecordedPressIsReleased) {
+  struct Case {
+    const char* what;
+    std::function<void(Stream&)> act;
+    std::vector<std::string> expected;  // UTF-8
+  };
+  const std::vector<Case> cases{
+      {"a drag let go over the control window still drops there",
+       [](Stream& s) { s.down(L, 100, 100).up(L, 520, 510); },
+       {"0000,0100,0100,ﾄﾞﾗｯｸﾞ,", "0000,0520,0510,ﾄﾞﾛｯﾌﾟ,"}},
+      {"a press on the control window is not recorded, nor its release elsewhere",
+       [](Stream& s) { s.down(L, 520, 510).up(L, 300, 300).click(L, 10, 10, 600); },
+       {"0000,0010,0010,左ｸﾘｯｸ,"}},
+      {"stopped with the left button down: released where it was pressed",
+       [](Stream& s) { s.down(L, 40, 50); },
+       {"0000,0040,0050,左ｸﾘｯｸ,"}},
+      {"stopped with Shift and the left button down",
+       [](Stream& s) { s.keyDown(kShift).down(L, 40, 50); },
+       {"0000,0000,0000,ｷｰOnly,{SHIFT}", "0000,0040,0050,S+ｸﾘｯｸ,"}},
+      {"stopped in the second press of a double click: one double click",
+       [](Stream& s) { s.click(L, 50, 50).down(L, 50, 50); },
+       {"0000,0050,0050,Ｗｸﾘｯｸ,"}},
+      {"stopped with the right button down while typing: the keys after it",
+       [](Stream& s) { s.down(R, 60, 70).type("ab"); },
+       {"0000,0060,0070,右ｸﾘｯｸ,", "0000,0000,0000,ｷｰOnly,ab"}},
+      {"stopped with the middle button held across a left click",
+       [](Stream& s) { s.down(M, 5, 5).click(L, 100, 100); },
+       {"0000,0005,0005,中Drag,", "0000,0100,0100,左ｸﾘｯｸ,", "0000,0005,0005,中Drop,"}},
+  };
+  for (const Case& c : cases) {
+    Stream s;
+    s.recorder.setIgnoredArea(ScreenArea{500, 500, 67, 39});
     c.act(s);
     std::vector<std::string> expected;
     for (const std::string& line : c.expected) expected.push_back(sj(line));

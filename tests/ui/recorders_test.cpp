@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/sim/sim_input_hooks.h"
@@ -101,9 +102,13 @@ TEST_F(AutoRecorderTest, RecordsIntoTheActiveListAfterTheLastSelectedLine) {
   EXPECT_EQ(list[2], sj("0000,0000,0000,ｷｰOnly,a"));
   EXPECT_EQ(selected(ListKind::Repeat), std::vector<int>{2});
   EXPECT_EQ(window->positionPanelText(), QStringLiteral("2,3"));
-  // Recorded lines leave the document unmodified and take no undo copy.
-  EXPECT_FALSE(window->document().modified);
+  // No undo copy, but the document is modified: closing asks before the
+  // recording is lost.
   EXPECT_FALSE(window->undoAvailable());
+  EXPECT_TRUE(window->document().modified);
+  dialogs.saveAnswer = SaveAnswer::Cancel;
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(dialogs.saveQuestions, 1);
   // The settings are written when the recording stops.
   EXPECT_TRUE(registry.read(platform::RegistryHive::CurrentUser,
                             "Software\\Quillon Tessaly\\frmRStop", "Left"));
@@ -116,6 +121,7 @@ TEST_F(AutoRecorderTest, NothingSelectedGoesToTheTopAndZeroEventsInsertNothing) 
   recorder->startRecording();
   recorder->stopRecording();  // zero events
   EXPECT_EQ(delays(ListKind::Begin), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(window->document().modified);
 
   recorder->open();
   recorder->startRecording();
@@ -148,6 +154,32 @@ TEST_F(AutoRecorderTest, PauseInsertsTheLinesSoFarAndResumeGoesOn) {
   EXPECT_EQ(list[1], sj("0002,0010,0010,左ｸﾘｯｸ,"));
   EXPECT_EQ(list[2], sj("0002,0030,0030,左ｸﾘｯｸ,"));
   EXPECT_EQ(hooks.starts, 2);
+}
+
+TEST_F(AutoRecorderTest, ResumeThatCannotWatchStaysPaused) {
+  load({});
+  recorder->open();
+  recorder->startRecording();
+  click(10, 10);
+  recorder->pauseOrResume();
+  hooks.refuseStart = true;
+  // The warning that the input cannot be watched.
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  recorder->pauseOrResume();
+  EXPECT_TRUE(recorder->paused());
+  EXPECT_FALSE(recorder->recorder().recording());
+  EXPECT_EQ(recorder->pauseButton()->toolTip(), QString::fromUtf8("再開"));
+
+  hooks.refuseStart = false;
+  recorder->pauseOrResume();
+  EXPECT_FALSE(recorder->paused());
+  EXPECT_TRUE(recorder->recorder().recording());
+  click(30, 30);
+  recorder->stopRecording();
+  EXPECT_EQ(window->document().list(ListKind::Begin),
+            (std::vector<std::string>{sj("0000,0010,0010,左ｸﾘｯｸ,"), sj("0000,0030,0030,左ｸﾘｯｸ,")}));
 }
 
 TEST_F(AutoRecorderTest, DoNotShowStartsAtOnceAndCancelRecordsNothing) {
@@ -215,6 +247,81 @@ TEST_F(ManualRecorderTest, DoubleClickLineAtTheMarkerWithItsCaptionAsDelay) {
   marker->addLine(sj("右ｸﾘｯｸ"));
   EXPECT_TRUE(
       window->document().list(ListKind::Begin)[1].starts_with(sj("0001,0005,0123,右ｸﾘｯｸ,")));
+  EXPECT_TRUE(edits.empty());  // mouse kinds never open the editor
+}
+
+// Where an action sits in the context menu: the caption of its submenu
+// (empty at the top level) and its own.
+std::optional<std::pair<QString, QString>> findInMenu(QMenu* menu, const QString& name,
+                                                      const QString& submenu = {}) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      if (auto found = findInMenu(a->menu(), name, a->text())) return found;
+    } else if (a->objectName() == name) {
+      return std::pair{submenu, a->text()};
+    }
+  }
+  return std::nullopt;
+}
+
+TEST_F(ManualRecorderTest, EveryMouseKindOfTheContextMenuInsertsItsKindAtTheMarker) {
+  struct Item {
+    const char* name;
+    const char* submenu;
+    const char* caption;
+    const char* tag;
+  };
+  const char* drag = "ﾄﾞﾗｯｸﾞ&&ﾄﾞﾛｯﾌﾟ(&D)...";
+  const char* shift = "Shiftを押しながら(&S)...";
+  const char* ctrl = "Ctrlを押しながら(&C)...";
+  const char* middle = "中ﾎﾞﾀﾝ(&M)...";
+  const std::vector<Item> items{
+      {"mnuLeftClick", "", "左ｸﾘｯｸ(&L)", "左ｸﾘｯｸ"},
+      {"mnuRightClick", "", "右ｸﾘｯｸ(&R)", "右ｸﾘｯｸ"},
+      {"mnuDoubleClick", "", "Ｗｸﾘｯｸ(&W)", "Ｗｸﾘｯｸ"},
+      {"mnuRWClick", "", "右Ｗｸﾘｯｸ(&I)", "RWｸﾘｯｸ"},
+      {"mnuNon", "", "ﾉﾝｸﾘｯｸ(&N)", "ﾉﾝｸﾘｯｸ"},
+      {"mnuDrug", drag, "ﾄﾞﾗｯｸﾞ(&G)", "ﾄﾞﾗｯｸﾞ"},
+      {"mnuDrop", drag, "ﾄﾞﾛｯﾌﾟ(&P)", "ﾄﾞﾛｯﾌﾟ"},
+      {"mnuRDrag", drag, "右Drag(&D)", "右Drag"},
+      {"mnuRDrop", drag, "右Drop(&J)", "右Drop"},
+      {"mnuS", shift, "S+ｸﾘｯｸ(&I)", "S+ｸﾘｯｸ"},
+      {"mnuI", shift, "S+Drag(&J)", "S+Drag"},
+      {"mnuJ", shift, "S+Drop(&Q)", "S+Drop"},
+      {"mnuU", shift, "S+ﾉﾝｸﾘ(&U)", "S+ﾉﾝｸﾘ"},
+      {"mnuC", ctrl, "C+ｸﾘｯｸ(&I)", "C+ｸﾘｯｸ"},
+      {"mnuK", ctrl, "C+Drag(&J)", "C+Drag"},
+      {"mnuL", ctrl, "C+Drop(&Q)", "C+Drop"},
+      {"mnuU2", ctrl, "C+ﾉﾝｸﾘ(&U)", "C+ﾉﾝｸﾘ"},
+      {"mnuMidClick", middle, "中ｸﾘｯｸ(&C)", "中ｸﾘｯｸ"},
+      {"mnuMWClick", middle, "中Ｗｸﾘｯｸ(&W)", "MWｸﾘｯｸ"},
+      {"mnuMDrag", middle, "中Drag(&G)", "中Drag"},
+      {"mnuMDrop", middle, "中Drop(&P)", "中Drop"},
+      {"mnuBack", "", "戻るｸﾘｯｸ", "戻ｸﾘｯｸ"},
+      {"mnuNext", "", "進むｸﾘｯｸ", "進ｸﾘｯｸ"},
+  };
+  load(steps({7}));
+  select(ListKind::Begin, {0});
+  marker->setMode(TfrmKoki::Mode::Three);
+  marker->showAt(-4, 321);  // partly off the left edge: X is 0
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(marker.get()));
+  QTest::qWait(50);
+  const std::vector<std::string>& list = window->document().list(ListKind::Begin);
+  for (const Item& item : items) {
+    const QString name = QString::fromLatin1(item.name);
+    const auto place = findInMenu(marker->menu(), name);
+    ASSERT_TRUE(place) << item.name;
+    EXPECT_EQ(place->first, QString::fromUtf8(item.submenu)) << item.name;
+    EXPECT_EQ(place->second, QString::fromUtf8(item.caption)) << item.name;
+    const std::size_t before = list.size();
+    marker->menuAction(item.name)->trigger();
+    ASSERT_EQ(list.size(), before + 1) << item.name;
+    // Each new line is the one selected, so the next goes right after it.
+    EXPECT_EQ(list.back().size(), 645u) << item.name;
+    EXPECT_TRUE(list.back().starts_with(sj("0003,0000,0321,") + sj(item.tag) + ","))
+        << item.name << ": " << list.back().substr(0, 30);
+    EXPECT_EQ(selected(ListKind::Begin), std::vector<int>{static_cast<int>(before)}) << item.name;
+  }
   EXPECT_TRUE(edits.empty());  // mouse kinds never open the editor
 }
 

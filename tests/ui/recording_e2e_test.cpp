@@ -230,7 +230,16 @@ TEST_F(RecordingDesktopTest, RecordsTheMouseAndTypingAndStavoPlaysItBackTheSame)
   }
 }
 
-TEST_F(RecordingDesktopTest, StopWhileAKeyIsDownWritesItAndLeavesNothingWatching) {
+// Stopped with Shift, a key and the left button down: the keys are written,
+// the press becomes a click where it was (its release never comes), and
+// nothing is left watching or held once the test lets go.
+TEST_F(RecordingDesktopTest, StopWhileKeysAndAButtonAreDownLeavesNothingHeld) {
+  QWidget target;
+  target.setGeometry(500, 300, 300, 200);
+  target.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+  QTest::qWait(300);
+  const QPoint p = target.mapToGlobal(QPoint(100, 80));
   platform::X11InputHooks hooks;
   load({});
   window->show();
@@ -238,12 +247,25 @@ TEST_F(RecordingDesktopTest, StopWhileAKeyIsDownWritesItAndLeavesNothingWatching
   recorder.open();
   recorder.startRecording();
   QTest::qWait(200);
-  ASSERT_TRUE(xdotool({"keydown", "shift", "keydown", "x"}));
+  ASSERT_TRUE(xdotool(
+      {"keydown", "shift", "keydown", "x", "mousemove", n(p.x()), n(p.y()), "mousedown", "1"}));
   recorder.stopRecording();
-  ASSERT_TRUE(xdotool({"keyup", "x", "keyup", "shift"}));
   EXPECT_FALSE(hooks.running());
-  EXPECT_EQ(window->document().list(ListKind::Begin),
-            std::vector<std::string>{sj("0000,0000,0000,ｷｰOnly,+x")});
+  char click[32];
+  std::snprintf(click, sizeof click, "0000,%.4d,%.4d,", p.x(), p.y());
+  const std::vector<std::string> expected{sj("0000,0000,0000,ｷｰOnly,+x"), click + sj("S+ｸﾘｯｸ,")};
+  EXPECT_EQ(window->document().list(ListKind::Begin), expected);
+
+  ASSERT_TRUE(xdotool({"mouseup", "1", "keyup", "x", "keyup", "shift"}));
+  QTest::qWait(200);
+  EXPECT_EQ(window->document().list(ListKind::Begin), expected);  // the releases came too late
+  const auto x = platform::x11::X11Connection::open();
+  ASSERT_TRUE(x);
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, winX = 0, winY = 0;
+  unsigned mask = 0;
+  XQueryPointer(x->display(), x->root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+  EXPECT_EQ(mask & (Button1Mask | Button2Mask | Button3Mask | ShiftMask), 0u);
 }
 
 TEST_F(RecordingDesktopTest, ChildWindowDraggedAndDoubleClickedGivesALeftClickThere) {
