@@ -5,32 +5,85 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
+#include <set>
 
 #include "ui/hot_key_edit.h"
 #include "ui/main_window.h"
+#include "ui/message_boxes.h"
 #include "ui/qt_text.h"
 #include "ui/window_class.h"
 
 namespace quillon::ui {
 
 const std::array<const char*, shell::kAssignableCommands> kAssignableCaptions = {
-    "自動/ﾏｳｽ・ｷｰﾎﾞｰﾄﾞ...", "手動/ﾏｳｽ...", "手動/ｷｰﾎﾞｰﾄﾞ...", "文字列の貼り付け...",
-    "ｱﾌﾟﾘｹｰｼｮﾝの起動...", "ｱﾌﾟﾘｹｰｼｮﾝを閉じる...", "ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳの切り替え...",
-    "ｳｨﾝﾄﾞｳの位置・ｻｲｽﾞ調整...", "ﾒｯｾｰｼﾞﾎﾞｯｸｽの表示...", "入力ﾎﾞｯｸｽの表示...",
-    "現在日時の貼り付け...", "ﾃｷｽﾄ処理...", "ﾘﾓｰﾄ接続...", "ﾕｰｻﾞｰ変数の定義...", "高度な指定...",
-    "ﾌｧｲﾙのｺﾋﾟｰ...", "ﾌｧｲﾙの移動...", "ﾌｧｲﾙの削除...", "ﾌｧｲﾙのﾘﾈｰﾑ...", "ﾌｫﾙﾀﾞの新規作成...",
-    "連携のみ...", "連携＆ｽﾀｰﾄ...", "連携＆ｽﾀｰﾄ＆ﾘﾀｰﾝ...", "ｸｲｯｸﾘﾌﾞｰﾄ", "ｽﾀﾝﾊﾞｲ...", "休止状態...",
-    "Windowsの再起動", "Windowsの終了", "Windowsの強制終了", "ﾃﾞｰﾀの読込み＆ﾍﾟｰｽﾄ...",
-    "連番の挿入...", "CSVﾌｧｲﾙの読込み...", "Columnﾃﾞｰﾀのﾍﾟｰｽﾄ...", "ﾌｧｲﾙの新規作成...",
-    "ﾌｧｲﾙの読み込み...", "ﾌｧｲﾙの書き込み...", "指定行へｼﾞｬﾝﾌﾟ...", "ﾌｧｲﾙ数の取得...",
-    "ﾗﾍﾞﾙを指定...", "ﾌｧｲﾙ/ﾌｫﾙﾀﾞを開く...", "関数の使用...", "ﾌｧｲﾙの行数を取得...",
-    "ﾌﾟﾛｸﾞﾗﾑの追加と削除...", "ﾌｧｲﾙ名の列挙...", "Iniﾌｧｲﾙの操作...", "ﾚｼﾞｽﾄﾘの操作...",
-    "相対座標でﾏｳｽ操作...", "音声ﾌｧｲﾙの再生...", "音量の調整...", "解像度の変更...",
-    "ｶｰｿﾙ直下の文字を吸出す", "ｽｸﾘｰﾝｷｬﾌﾟﾁｬ...", "ｶﾗｰｻｰﾁ...", "指定座標のRGB値を取得", "ｽﾋﾟｰﾁ...",
-    "壁紙の変更...", "Excelの操作", "乱数の発生...", "ﾀﾞｲﾔﾙｱｯﾌﾟ接続...", "ﾀﾞｲﾔﾙｱｯﾌﾟ切断...",
-    "URLを開く(条件判断用)...", "URLを開く(Form操作用)...", "Webﾌｫｰﾑ操作...", "ﾏｳｽﾎｲｰﾙの操作...",
+    "自動/ﾏｳｽ・ｷｰﾎﾞｰﾄﾞ...",
+    "手動/ﾏｳｽ...",
+    "手動/ｷｰﾎﾞｰﾄﾞ...",
+    "文字列の貼り付け...",
+    "ｱﾌﾟﾘｹｰｼｮﾝの起動...",
+    "ｱﾌﾟﾘｹｰｼｮﾝを閉じる...",
+    "ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳの切り替え...",
+    "ｳｨﾝﾄﾞｳの位置・ｻｲｽﾞ調整...",
+    "ﾒｯｾｰｼﾞﾎﾞｯｸｽの表示...",
+    "入力ﾎﾞｯｸｽの表示...",
+    "現在日時の貼り付け...",
+    "ﾃｷｽﾄ処理...",
+    "ﾘﾓｰﾄ接続...",
+    "ﾕｰｻﾞｰ変数の定義...",
+    "高度な指定...",
+    "ﾌｧｲﾙのｺﾋﾟｰ...",
+    "ﾌｧｲﾙの移動...",
+    "ﾌｧｲﾙの削除...",
+    "ﾌｧｲﾙのﾘﾈｰﾑ...",
+    "ﾌｫﾙﾀﾞの新規作成...",
+    "連携のみ...",
+    "連携＆ｽﾀｰﾄ...",
+    "連携＆ｽﾀｰﾄ＆ﾘﾀｰﾝ...",
+    "ｸｲｯｸﾘﾌﾞｰﾄ",
+    "ｽﾀﾝﾊﾞｲ...",
+    "休止状態...",
+    "Windowsの再起動",
+    "Windowsの終了",
+    "Windowsの強制終了",
+    "ﾃﾞｰﾀの読込み＆ﾍﾟｰｽﾄ...",
+    "連番の挿入...",
+    "CSVﾌｧｲﾙの読込み...",
+    "Columnﾃﾞｰﾀのﾍﾟｰｽﾄ...",
+    "ﾌｧｲﾙの新規作成...",
+    "ﾌｧｲﾙの読み込み...",
+    "ﾌｧｲﾙの書き込み...",
+    "指定行へｼﾞｬﾝﾌﾟ...",
+    "ﾌｧｲﾙ数の取得...",
+    "ﾗﾍﾞﾙを指定...",
+    "ﾌｧｲﾙ/ﾌｫﾙﾀﾞを開く...",
+    "関数の使用...",
+    "ﾌｧｲﾙの行数を取得...",
+    "ﾌﾟﾛｸﾞﾗﾑの追加と削除...",
+    "ﾌｧｲﾙ名の列挙...",
+    "Iniﾌｧｲﾙの操作...",
+    "ﾚｼﾞｽﾄﾘの操作...",
+    "相対座標でﾏｳｽ操作...",
+    "音声ﾌｧｲﾙの再生...",
+    "音量の調整...",
+    "解像度の変更...",
+    "ｶｰｿﾙ直下の文字を吸出す",
+    "ｽｸﾘｰﾝｷｬﾌﾟﾁｬ...",
+    "ｶﾗｰｻｰﾁ...",
+    "指定座標のRGB値を取得",
+    "ｽﾋﾟｰﾁ...",
+    "壁紙の変更...",
+    "Excelの操作",
+    "乱数の発生...",
+    "ﾀﾞｲﾔﾙｱｯﾌﾟ接続...",
+    "ﾀﾞｲﾔﾙｱｯﾌﾟ切断...",
+    "URLを開く(条件判断用)...",
+    "URLを開く(Form操作用)...",
+    "Webﾌｫｰﾑ操作...",
+    "ﾏｳｽﾎｲｰﾙの操作...",
     "画像認識...",
 };
 
@@ -69,8 +122,7 @@ std::array<std::string, shell::kAssignableCommands> shortcutKeysOf(MainWindow& w
   return keys;
 }
 
-TfrmSCutKey::TfrmSCutKey(MainWindow& window, QWidget* parent)
-    : QDialog(parent), window_(window) {
+TfrmSCutKey::TfrmSCutKey(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
   setWindowClass(this, "TfrmSCutKey");
   setWindowTitle(text("ｼｮｰﾄｶｯﾄｷｰの設定(設定したい機能名をﾀﾞﾌﾞﾙｸﾘｯｸ)"));
   auto* grid = new QGridLayout(this);
@@ -117,14 +169,60 @@ void TfrmSCutKey::pick(int row) {
     w->setEnabled(true);
   }
   function_->setText(text("機能：") + item->text(0));
-  key_->setShortcut(
-      model::textToShortcut(item->text(1).toStdString()).value_or(model::Shortcut{}));
+  key_->setShortcut(model::textToShortcut(item->text(1).toStdString()).value_or(model::Shortcut{}));
+}
+
+namespace {
+
+// A menu caption without its mnemonic: "すべて選択(&A)" is "すべて選択".
+QString plainCaption(QString caption) {
+  caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+  caption.remove(QLatin1Char('&'));
+  return caption;
+}
+
+}  // namespace
+
+std::optional<QString> TfrmSCutKey::ownerOf(const model::Shortcut& key) const {
+  // Another row that holds the key.
+  const QString keyText = QString::fromStdString(model::shortcutToText(key));
+  for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+    if (row != picked_ && !keyText.isEmpty() && list_->topLevelItem(row)->text(1) == keyText) {
+      return list_->topLevelItem(row)->text(0);
+    }
+  }
+  // A key of the main window that no row assigns: the fixed ones (Ctrl+A,
+  // Delete...), a command not listed, and the menu bar's Alt+letter.
+  std::set<const QAction*> listed;
+  for (int command : commands_) listed.insert(assignableAction(window_, command));
+  const QKeySequence sequence = keySequenceOf(key);
+  for (const QAction* a : window_.findChildren<QAction*>()) {
+    if (listed.count(a) || !a->isVisible()) continue;
+    if (a->shortcuts().contains(sequence)) return plainCaption(a->text());
+  }
+  for (const QAction* a : window_.menuBar()->actions()) {
+    if (QKeySequence::mnemonic(a->text()) == sequence) return plainCaption(a->text());
+  }
+  return std::nullopt;
 }
 
 void TfrmSCutKey::updateRow() {
-  if (QTreeWidgetItem* item = list_->topLevelItem(picked_)) {
-    item->setText(1, QString::fromStdString(model::shortcutToText(key_->shortcut())));
+  QTreeWidgetItem* item = list_->topLevelItem(picked_);
+  if (!item) return;
+  const model::Shortcut key = key_->shortcut();
+  // Qt fires neither of two actions that share a key: refuse the second.
+  if (const auto owner = key.none() ? std::nullopt : ownerOf(key)) {
+    const QString message = text("ｼｮｰﾄｶｯﾄｷｰ「") +
+                            QString::fromStdString(model::shortcutToText(key)) + text("」は「") +
+                            *owner + text("」で使用されています。\n別のｷｰを設定して下さい。\n");
+    if (warn_) {
+      warn_(message);
+    } else {
+      askOrTell(this, QMessageBox::Warning, message, QMessageBox::Ok);
+    }
+    return;
   }
+  item->setText(1, QString::fromStdString(model::shortcutToText(key)));
 }
 
 void TfrmSCutKey::done(int result) {

@@ -5,14 +5,16 @@
 //     build/ui_tests --gtest_filter='TrayAndCpu*'
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
@@ -42,7 +44,8 @@ void saveShot(QWidget& widget, const char* name) {
 
 QStringList captions(const QMenu* menu) {
   QStringList out;
-  for (const QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  for (const QAction* a : menu->actions())
+    out << (a->isSeparator() ? QStringLiteral("-") : a->text());
   return out;
 }
 
@@ -55,9 +58,12 @@ TEST_F(TrayAndCpuTest, CpuMonitorShowsTheLoadAndSwitchesSampling) {
   bool mainVisible = true;
   std::vector<bool> shownChanges;
   std::vector<std::string> calls;
-  TfrmCPU cpu(monitor, {[&] { return mainVisible; }, [&] { calls.push_back("hide main"); },
-                        [&] { calls.push_back("show main"); }, [] { return false; },
-                        [&](bool shown) { shownChanges.push_back(shown); }, {}});
+  TfrmCPU cpu(monitor, {[&] { return mainVisible; },
+                        [&] { calls.push_back("hide main"); },
+                        [&] { calls.push_back("show main"); },
+                        [] { return false; },
+                        [&](bool shown) { shownChanges.push_back(shown); },
+                        {}});
   EXPECT_EQ(cpu.size(), QSize(108, 36));
   EXPECT_EQ(cpu.valueLabel()->text(), "100");
   EXPECT_TRUE(cpu.startButton()->isEnabled());
@@ -117,8 +123,13 @@ TEST_F(TrayAndCpuTest, CpuMonitorTurnsOffTheMainWindowsCommand) {
 TEST_F(TrayAndCpuTest, IconMenuEntriesAndTheirStates) {
   int editorRuns = 0;
   bool launcherOn = false;
-  TrayController tray(*window, {{}, [&] { ++editorRuns; }, [&] { return launcherOn; }, {},
-                                [] { return std::vector<std::string>{"/m/a.stv", "/m/b.stv"}; },
+  TrayController tray(*window, {{},
+                                [&] { ++editorRuns; },
+                                [&] { return launcherOn; },
+                                {},
+                                [] {
+                                  return std::vector<std::string>{"/m/a.stv", "/m/b.stv"};
+                                },
                                 {}});
   QMenu* menu = tray.menu();
   EXPECT_EQ(captions(menu), (QStringList{
@@ -271,8 +282,11 @@ TEST_F(TrayAndCpuTest, ShortcutDialogWritesADesktopEntry) {
   std::filesystem::create_directories(dir / "data/applications");
   std::vector<QString> messages;
   int saves = 0;
-  ShortcutServices services{(dir / "job.stv").string(), "/opt/qt/Stavo", (dir / "Desktop").string(),
-                            (dir / "data").string(), (dir / "config").string(),
+  ShortcutServices services{(dir / "job.stv").string(),
+                            "/opt/qt/Stavo",
+                            (dir / "Desktop").string(),
+                            (dir / "data").string(),
+                            (dir / "config").string(),
                             [&] { return ++saves, true; },
                             [&](const QString& m) { messages.push_back("i:" + m); },
                             [&](const QString& m) { messages.push_back("w:" + m); }};
@@ -352,6 +366,84 @@ TEST_F(TrayAndCpuTest, ShortcutKeysGoToTheirOwnCommands) {
   keys[1] = "Ctrl+F8";
   keys[4] = "";
   EXPECT_EQ(shortcutKeysOf(*window), keys);
+}
+
+TEST_F(TrayAndCpuTest, ShortcutKeyInUseIsRefused) {
+  std::array<std::string, shell::kAssignableCommands> keys;
+  keys[4] = "Alt+K";
+  applyShortcutKeys(*window, keys);
+  TfrmSCutKey dialog(*window);
+  std::vector<QString> warnings;
+  dialog.setWarn([&](const QString& m) { warnings.push_back(m); });
+  dialog.pick(1);  // 手動/ﾏｳｽ...
+  struct Case {
+    const char* key;
+    const char* owner;  // empty: taken
+  };
+  for (const Case& c :
+       {Case{"Ctrl+A", "すべて選択"}, Case{"Alt+K", "ｱﾌﾟﾘｹｰｼｮﾝの起動..."}, Case{"Alt+F", "ﾌｧｲﾙ"},
+        Case{"Del", "削除"}, Case{"Ctrl+F8", ""}, Case{"Ctrl+F8", ""}}) {
+    SCOPED_TRACE(c.key);
+    warnings.clear();
+    const QString before = dialog.list()->topLevelItem(1)->text(1);
+    dialog.keyBox()->setShortcut(*model::textToShortcut(c.key));
+    dialog.updateRow();
+    if (*c.owner) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0],
+                QString::fromUtf8("ｼｮｰﾄｶｯﾄｷｰ「") + c.key + QString::fromUtf8("」は「") +
+                    QString::fromUtf8(c.owner) +
+                    QString::fromUtf8("」で使用されています。\n別のｷｰを設定して下さい。\n"));
+      EXPECT_EQ(dialog.list()->topLevelItem(1)->text(1), before);
+    } else {
+      EXPECT_TRUE(warnings.empty());  // free, and again on its own row
+      EXPECT_EQ(dialog.list()->topLevelItem(1)->text(1), c.key);
+    }
+  }
+  // Another row cannot take the key the first one now holds.
+  dialog.pick(2);
+  dialog.keyBox()->setShortcut(*model::textToShortcut("Ctrl+F8"));
+  dialog.updateRow();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].contains(QString::fromUtf8("「手動/ﾏｳｽ...」")));
+  EXPECT_EQ(dialog.list()->topLevelItem(2)->text(1), "");
+  dialog.reject();
+  keys[1] = "Ctrl+F8";
+  EXPECT_EQ(shortcutKeysOf(*window), keys);
+}
+
+// The key assigned in the dialog answers at once, pressed on the real
+// keyboard (xdotool): the insert command opens the item editor.
+TEST_F(TrayAndCpuTest, AssignedShortcutWorksAtOnce) {
+  if (qgetenv("QUILLON_TEST_DESKTOP").isEmpty() ||
+      qgetenv("QUILLON_TEST_DESKTOP") != qgetenv("DISPLAY")) {
+    GTEST_SKIP() << "presses keys: only on the test desktop";
+  }
+  const int copyCommand = 15;  // ﾌｧｲﾙのｺﾋﾟｰ...
+  {
+    TfrmSCutKey dialog(*window);
+    int row = -1;
+    for (int r = 0; r < dialog.list()->topLevelItemCount(); ++r) {
+      if (dialog.list()->topLevelItem(r)->text(0) == QString::fromUtf8("ﾌｧｲﾙのｺﾋﾟｰ...")) row = r;
+    }
+    ASSERT_GE(row, 0);
+    dialog.pick(row);
+    dialog.keyBox()->setShortcut(*model::textToShortcut("Shift+Ctrl+Y"));
+    dialog.updateRow();
+    dialog.accept();
+  }
+  EXPECT_EQ(shortcutKeysOf(*window)[copyCommand], "Shift+Ctrl+Y");
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QProcess press;
+  press.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+ctrl+y")});
+  ASSERT_TRUE(press.waitForStarted(5000));
+  QElapsedTimer clock;
+  clock.start();
+  while (edits.empty() && clock.elapsed() < 10000) QTest::qWait(20);
+  press.waitForFinished(5000);
+  EXPECT_EQ(edits.size(), 1u) << "the key did not reach the command";
 }
 
 }  // namespace
