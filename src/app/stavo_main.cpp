@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QThread>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@
 #include "platform/native_path.h"
 #include "platform/posix/alsa_mixer.h"
 #include "platform/posix/file_registry.h"
+#include "platform/posix/gsettings_keybindings.h"
 #include "platform/posix/posix_companions.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_processes.h"
@@ -48,8 +49,8 @@
 #include "ui/fonts.h"
 #include "ui/item_editor_dialog.h"
 #include "ui/main_window.h"
-#include "ui/message_boxes.h"
 #include "ui/manual_recorder.h"
+#include "ui/message_boxes.h"
 #include "ui/object_browser_dialog.h"
 #include "ui/options_command.h"
 #include "ui/picker_support.h"
@@ -204,8 +205,8 @@ int main(int argc, char** argv) {
       popTrayLaunch.popup(QCursor::pos());
     };
     actions.refused = [](int slot, const std::string& key) {
-      std::fprintf(stderr, "Stavo: hot key %s (slot %d) is held by another program\n",
-                   key.c_str(), slot);
+      std::fprintf(stderr, "Stavo: hot key %s (slot %d) is held by another program\n", key.c_str(),
+                   slot);
     };
     hotKeys = std::make_unique<shell::MainHotKeys>(*grabs, std::move(actions));
   }
@@ -255,8 +256,7 @@ int main(int argc, char** argv) {
   cpuHooks.error = [&window, boxOpen = false](const std::string& message) mutable {
     if (boxOpen) return;
     boxOpen = true;
-    ui::askOrTell(&window, QMessageBox::Critical, QString::fromStdString(message),
-                  QMessageBox::Ok);
+    ui::askOrTell(&window, QMessageBox::Critical, QString::fromStdString(message), QMessageBox::Ok);
     boxOpen = false;
   };
   ui::TfrmCPU cpuWindow(parts.player().cpuMonitor(), cpuHooks);
@@ -267,7 +267,8 @@ int main(int argc, char** argv) {
     ui::TfrmSCutKey dialog(window, &window);
     dialog.exec();
   };
-  hooks.createShortcut = [&window, &system] {
+  platform::GsettingsKeybindings keybindings;
+  hooks.createShortcut = [&window, &system, &keybindings] {
     const model::MacroDocument& document = window.document();
     if (document.path.empty() || document.modified) {
       ui::askOrTell(&window, QMessageBox::Warning,
@@ -282,6 +283,7 @@ int main(int argc, char** argv) {
     services.desktop = system.specialFolder(platform::SpecialFolder::Desktop);
     services.dataHome = system.specialFolder(platform::SpecialFolder::CommonDocuments);
     services.configHome = system.specialFolder(platform::SpecialFolder::AppData);
+    services.keybindings = &keybindings;
     services.changeSettingsAndSave = [&window] {
       model::MacroSettings& file = window.document().settings;
       file.playAtLaunch = true;

@@ -34,9 +34,10 @@ TfrmScut::TfrmScut(ShortcutServices services, QWidget* parent)
   setWindowClass(this, "TfrmScut");
   setWindowTitle(text("ｼｮｰﾄｶｯﾄの作成"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(wrapped(
-      "現在開いているﾌｧｲﾙのｼｮｰﾄｶｯﾄを作成しておくと、ｼｽﾃﾑに常駐することなく、下記で設定したｼｮｰﾄｶｯﾄｷｰで簡単に自動実行が可能になります。",
-      this));
+  layout->addWidget(
+      wrapped("現在開いているﾌｧｲﾙのｼｮｰﾄｶｯﾄを作成しておくと、ｼｽﾃﾑに常駐することなく、下記で設定したｼ"
+              "ｮｰﾄｶｯﾄｷｰで簡単に自動実行が可能になります。",
+              this));
   layout->addWidget(wrapped("作成するｼｮｰﾄｶｯﾄの名前を決めて下さい。", this));
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("edtName"));
@@ -53,9 +54,11 @@ TfrmScut::TfrmScut(ShortcutServices services, QWidget* parent)
   places_->setFixedHeight(places_->sizeHintForRow(0) * 4 + 2 * places_->frameWidth() + 4);
   places_->installEventFilter(this);
   layout->addWidget(places_);
-  layout->addWidget(wrapped(
-      "呼び出しに使用するｼｮｰﾄｶｯﾄｷｰを設定して下さい(ここで設定してもｼｮｰﾄｶｯﾄｷｰがすぐに反映されない場合があります。その場合はWindowsを再起動してみて下さい)。",
-      this));
+  layout->addWidget(
+      wrapped("呼び出しに使用するｼｮｰﾄｶｯﾄｷｰを設定して下さい("
+              "ここで設定してもｼｮｰﾄｶｯﾄｷｰがすぐに反映されない場合があります。その場合はWindowsを再起"
+              "動してみて下さい)。",
+              this));
   auto* keyRow = new QHBoxLayout;
   hotKey_ = new HotKeyEdit(this);
   hotKey_->setObjectName(QStringLiteral("hotShortcut"));
@@ -68,12 +71,16 @@ TfrmScut::TfrmScut(ShortcutServices services, QWidget* parent)
   connect(openGroup, &QPushButton::clicked, this, [this] {
     const std::string folder = shell::linkFolder(shell::LinkPlace::ProgramGroup, services_.desktop,
                                                  services_.dataHome, services_.configHome);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
   });
   layout->addWidget(openGroup, 0, Qt::AlignLeft);
-  layout->addWidget(wrapped(
-      "ｼｮｰﾄｶｯﾄｷｰを使って、起動→自動実行→終了させるためには、ﾌｧｲﾙ別の設定で『起動と同時にｽﾀｰﾄ』、『最後まで実行したら閉じる』、『ﾄﾚｲｱｲｺﾝ状態で起動』をﾁｪｯｸしておくことをお勧めします。ここで設定を変更しますか？",
-      this));
+  layout->addWidget(
+      wrapped("ｼｮｰﾄｶｯﾄｷｰを使って、起動→自動実行→終了させるためには、ﾌｧｲﾙ別の設定で『起動と同時にｽﾀｰ"
+              "ﾄ』、『最後まで実行したら閉じる』、『ﾄﾚｲｱｲｺﾝ状態で起動』をﾁｪｯｸしておくことをお勧めし"
+              "ます。ここで設定を変更しますか？",
+              this));
   yes_ = new QRadioButton(text("はい、設定を変更して下さい。"), this);
   yes_->setChecked(true);
   layout->addWidget(yes_);
@@ -122,6 +129,9 @@ std::string TfrmScut::create() {
   const std::string folder =
       shell::linkFolder(place, services_.desktop, services_.dataHome, services_.configHome);
   std::error_code error;
+  // The menu folders are the program's to make (no installer made the
+  // program group); a missing desktop folder means the user has no desktop.
+  if (place != shell::LinkPlace::Desktop) std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder, error)) {
     warn(QString::fromStdString(folder) + text(" がありません。"));
     return {};
@@ -136,7 +146,13 @@ std::string TfrmScut::create() {
     warn(QString::fromStdString(*failed));
     return {};
   }
-  const QString done = text("ｼｮｰﾄｶｯﾄを作成しました。");
+  QString done = text("ｼｮｰﾄｶｯﾄを作成しました。");
+  if (shell::registerLinkHotKey(link, file, services_.keybindings) ==
+      shell::HotKeyRegistration::NotRegistered) {
+    done += text("\nただし、ｼｮｰﾄｶｯﾄｷｰ「") +
+            QString::fromStdString(model::shortcutToText(link.hotKey)) +
+            text("」はﾃﾞｽｸﾄｯﾌﾟに登録できませんでした(ｼｮｰﾄｶｯﾄには記録してあります)。\n");
+  }
   if (services_.inform) {
     services_.inform(done);
   } else {

@@ -16,12 +16,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "model/macro_file.h"
+#include "platform/cp932.h"
+#include "platform/posix/gsettings_keybindings.h"
 #include "platform/sim/sim_cpu_sampler.h"
 #include "platform/sim/virtual_clock.h"
 #include "ui/cpu_monitor_window.h"
@@ -444,6 +449,123 @@ TEST_F(TrayAndCpuTest, AssignedShortcutWorksAtOnce) {
   while (edits.empty() && clock.elapsed() < 10000) QTest::qWait(20);
   press.waitForFinished(5000);
   EXPECT_EQ(edits.size(), 1u) << "the key did not reach the command";
+}
+
+// The shortcut made in the program group (a folder the dialog makes) binds
+// its key in GNOME's settings where their schema is installed, and
+// launching the entry as the desktop does (gio launch) opens Stavo on the
+// file, which plays and closes.
+TEST_F(TrayAndCpuTest, ShortcutEntryLaunchesStavoOnItsFile) {
+  if (qgetenv("QUILLON_TEST_DESKTOP").isEmpty() ||
+      qgetenv("QUILLON_TEST_DESKTOP") != qgetenv("DISPLAY")) {
+    GTEST_SKIP() << "starts Stavo: only on the test desktop";
+  }
+  if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty()) {
+    GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+  }
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  const std::filesystem::path dir(temporary.path().toStdString());
+  for (const char* sub : {"home", "data", "config"}) std::filesystem::create_directories(dir / sub);
+  const std::string out = (dir / "out.txt").string();
+  std::ofstream(out, std::ios::binary) << "";  // the step appends to a file that is there
+  model::MacroDocument doc;
+  doc.settings.playAtLaunch = true;
+  doc.settings.closeAtEnd = true;
+  doc.settings.stepInterval = 0;
+  model::StepColumns step;
+  step.kindTag = cp932::sj("Ｆ書込");
+  step.parameter = out + ",opened,add";
+  step.repeatKey = ',';
+  doc.begin.push_back(model::buildLine(step, model::ListKind::Begin));
+  doc.repeatCount = "0";
+  const std::string macro = (dir / "job.stv").string();
+  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+
+  // gsettings on a key file of the test's own.
+  const QByteArray oldBackend = qgetenv("GSETTINGS_BACKEND"),
+                   oldConfig = qgetenv("XDG_CONFIG_HOME"), oldDataDirs = qgetenv("XDG_DATA_DIRS");
+  qputenv("GSETTINGS_BACKEND", "keyfile");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
+  platform::GsettingsKeybindings keybindings;
+  const bool gnome = keybindings.available();
+  std::vector<QString> messages;
+  ShortcutServices services{macro,
+                            QUILLON_BINARY_DIR "/Stavo",
+                            (dir / "home/Desktop").string(),
+                            (dir / "data").string(),
+                            (dir / "config").string(),
+                            {},
+                            [&](const QString& m) { messages.push_back("i:" + m); },
+                            [&](const QString& m) { messages.push_back("w:" + m); },
+                            &keybindings};
+  TfrmScut dialog(services, window.get());
+  dialog.hotKeyBox()->setShortcut(*model::textToShortcut("Ctrl+Alt+J"));
+  for (QRadioButton* no : dialog.findChildren<QRadioButton*>()) {
+    if (no != dialog.changeSettings()) no->setChecked(true);
+  }
+  const std::string file = dialog.create();
+  const QString created = QString::fromUtf8("i:ｼｮｰﾄｶｯﾄを作成しました。");
+  const QString notRegistered = QString::fromUtf8(
+      "\nただし、ｼｮｰﾄｶｯﾄｷｰ「Ctrl+Alt+J」はﾃﾞｽｸﾄｯﾌﾟに登録できませんでした("
+      "ｼｮｰﾄｶｯﾄには記録してあります)。\n");
+  EXPECT_EQ(file, (dir / "data/applications/Quillon Tessaly/job.stvへのｼｮｰﾄｶｯﾄ.desktop").string());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], gnome ? created : created + notRegistered);
+  if (gnome) {
+    QProcess get;
+    get.start(
+        QStringLiteral("gsettings"),
+        {QStringLiteral("get"), QStringLiteral("org.gnome.settings-daemon.plugins.media-keys"),
+         QStringLiteral("custom-keybindings")});
+    ASSERT_TRUE(get.waitForFinished(10000));
+    const std::string list = get.readAllStandardOutput().toStdString();
+    const auto paths = platform::gvariantStrings(list);
+    ASSERT_EQ(paths.size(), 1u) << list;
+    get.start(QStringLiteral("gsettings"),
+              {QStringLiteral("get"),
+               QString::fromStdString(
+                   "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:" + paths[0]),
+               QStringLiteral("binding")});
+    ASSERT_TRUE(get.waitForFinished(10000));
+    EXPECT_EQ(get.readAllStandardOutput(), "'<Control><Alt>j'\n");
+  }
+  // Without the schema the key stays in the entry only, and the user is told.
+  qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((dir / "none").string()));
+  EXPECT_EQ(dialog.create(), file);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], created + notRegistered);
+  qputenv("GSETTINGS_BACKEND", oldBackend);
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+  if (oldDataDirs.isEmpty()) {
+    qunsetenv("XDG_DATA_DIRS");
+  } else {
+    qputenv("XDG_DATA_DIRS", oldDataDirs);
+  }
+  if (oldBackend.isEmpty()) qunsetenv("GSETTINGS_BACKEND");
+  if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+
+  QProcess launch;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), QString::fromStdString((dir / "home").string()));
+  environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                     QString::fromStdString((dir / "data").string()));
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                     QString::fromStdString((dir / "config").string()));
+  launch.setProcessEnvironment(environment);
+  launch.start(QStringLiteral("gio"), {QStringLiteral("launch"), QString::fromStdString(file)});
+  ASSERT_TRUE(launch.waitForFinished(10000));
+  EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
+  QElapsedTimer clock;
+  clock.start();
+  auto contents = [&out] {
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  while (contents().empty() && clock.elapsed() < 30000) QTest::qWait(100);
+  EXPECT_EQ(contents(), "opened") << "Stavo did not play the entry's file";
 }
 
 }  // namespace
