@@ -260,6 +260,11 @@ int main(int argc, char** argv) {
     boxOpen = false;
   };
   ui::TfrmCPU cpuWindow(parts.player().cpuMonitor(), cpuHooks);
+  // Where the user left it last time; showing keeps it inside the work area.
+  cpuWindow.move(settings.user.cpuMonitor.left, settings.user.cpuMonitor.top);
+  host.setCpuMonitorPlace([&cpuWindow] {
+    return shell::UserSettings::CpuMonitor{cpuWindow.x(), cpuWindow.y()};
+  });
   hooks.cpuMonitor = [&cpuWindow] { cpuWindow.showMonitor(); };
   ui::applyShortcutKeys(window, settings.user.shortcutKeys);
   host.setShortcutKeys([&window] { return ui::shortcutKeysOf(window); });

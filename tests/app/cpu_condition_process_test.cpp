@@ -177,5 +177,48 @@ TEST(CpuConditionProcessTest, MonitorShowsTheLoadTheConditionWaitsOn) {
   fs::remove_all(dir);
 }
 
+// frmCPU Left and Top place the monitor when it is shown; where the user
+// moved it is written back when the program closes.
+TEST(CpuConditionProcessTest, MonitorOpensWhereItWasLeftAndKeepsItsPlace) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the desktop of tests/e2e/with-desktop";
+  const std::string dir = makeStavoFolders("quillon-cpu-place");
+  ASSERT_FALSE(dir.empty());
+  const std::string hive = dir + "/config/quillon-tessaly/registry-user.txt";
+  fs::create_directories(fs::path(hive).parent_path());
+  std::ofstream(hive, std::ios::binary)
+      << "[Software\\Quillon Tessaly\\frmCPU]\nLeft=sz:300\nTop=sz:200\n";
+  Child stavo({QUILLON_BINARY_DIR "/Stavo"}, stavoEnvironment(dir));
+  platform::X11Windows windows(X11Connection::open());
+  auto shown = [&](const char* className) {
+    std::optional<platform::WindowInfo> found;
+    eventually(
+        [&] {
+          for (const auto& w : windows.topLevelWindows()) {
+            if (w.className == className && w.pid == stavo.pid() && w.visible) found = w;
+          }
+          return found.has_value();
+        },
+        kProgramStart);
+    return found;
+  };
+  const auto main = shown("TfrmStav");
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
+  ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+t", "c"}));
+  const auto monitor = shown("TfrmCPU");
+  ASSERT_TRUE(monitor);
+  EXPECT_EQ(monitor->left, 300);
+  EXPECT_EQ(monitor->top, 200);
+  ASSERT_TRUE(xdotool({"windowmove", "--sync", std::to_string(monitor->id), "520", "410"}));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(windows.close(main->id));
+  ASSERT_TRUE(stavo.exits(20000ms));
+  const std::string written = readFile(hive);
+  EXPECT_NE(written.find("[Software\\Quillon Tessaly\\frmCPU]\nLeft=sz:520\nTop=sz:410\n"),
+            std::string::npos)
+      << written;
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quillon::desktop_test
