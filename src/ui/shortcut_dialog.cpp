@@ -34,10 +34,9 @@ TfrmScut::TfrmScut(ShortcutServices services, QWidget* parent)
   setWindowClass(this, "TfrmScut");
   setWindowTitle(text("ｼｮｰﾄｶｯﾄの作成"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(
-      wrapped("現在開いているﾌｧｲﾙのｼｮｰﾄｶｯﾄを作成しておくと、ｼｽﾃﾑに常駐することなく、下記で設定したｼ"
-              "ｮｰﾄｶｯﾄｷｰで簡単に自動実行が可能になります。",
-              this));
+  layout->addWidget(wrapped(
+      "現在開いているﾌｧｲﾙのｼｮｰﾄｶｯﾄを作成しておくと、ｼｽﾃﾑに常駐することなく、下記で設定したｼｮｰﾄｶｯﾄｷｰで簡単に自動実行が可能になります。",
+      this));
   layout->addWidget(wrapped("作成するｼｮｰﾄｶｯﾄの名前を決めて下さい。", this));
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("edtName"));
@@ -54,11 +53,9 @@ TfrmScut::TfrmScut(ShortcutServices services, QWidget* parent)
   places_->setFixedHeight(places_->sizeHintForRow(0) * 4 + 2 * places_->frameWidth() + 4);
   places_->installEventFilter(this);
   layout->addWidget(places_);
-  layout->addWidget(
-      wrapped("呼び出しに使用するｼｮｰﾄｶｯﾄｷｰを設定して下さい("
-              "ここで設定してもｼｮｰﾄｶｯﾄｷｰがすぐに反映されない場合があります。その場合はWindowsを再起"
-              "動してみて下さい)。",
-              this));
+  layout->addWidget(wrapped(
+      "呼び出しに使用するｼｮｰﾄｶｯﾄｷｰを設定して下さい(ここで設定してもｼｮｰﾄｶｯﾄｷｰがすぐに反映されない場合があります。その場合はWindowsを再起動してみて下さい)。",
+      this));
   auto* keyRow = new QHBoxLayout;
   hotKey_ = new HotKeyEdit(this);
   hotKey_->setObjectName(QStringLiteral("hotShortcut"));
@@ -76,11 +73,9 @@ TfrmScut::TfrmScut(ShortcutServices services, QWidget* parent)
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
   });
   layout->addWidget(openGroup, 0, Qt::AlignLeft);
-  layout->addWidget(
-      wrapped("ｼｮｰﾄｶｯﾄｷｰを使って、起動→自動実行→終了させるためには、ﾌｧｲﾙ別の設定で『起動と同時にｽﾀｰ"
-              "ﾄ』、『最後まで実行したら閉じる』、『ﾄﾚｲｱｲｺﾝ状態で起動』をﾁｪｯｸしておくことをお勧めし"
-              "ます。ここで設定を変更しますか？",
-              this));
+  layout->addWidget(wrapped(
+      "ｼｮｰﾄｶｯﾄｷｰを使って、起動→自動実行→終了させるためには、ﾌｧｲﾙ別の設定で『起動と同時にｽﾀｰﾄ』、『最後まで実行したら閉じる』、『ﾄﾚｲｱｲｺﾝ状態で起動』をﾁｪｯｸしておくことをお勧めします。ここで設定を変更しますか？",
+      this));
   yes_ = new QRadioButton(text("はい、設定を変更して下さい。"), this);
   yes_->setChecked(true);
   layout->addWidget(yes_);
