@@ -23,6 +23,7 @@
 #include "platform/native_path.h"
 #include "platform/posix/alsa_mixer.h"
 #include "platform/posix/file_registry.h"
+#include "platform/posix/gsettings_keybindings.h"
 #include "platform/posix/nmcli_dial_up.h"
 #include "platform/posix/posix_companions.h"
 #include "platform/posix/posix_files.h"
@@ -264,6 +265,11 @@ int main(int argc, char** argv) {
     boxOpen = false;
   };
   ui::TfrmCPU cpuWindow(parts.player().cpuMonitor(), cpuHooks);
+  // Where the user left it last time; showing keeps it inside the work area.
+  cpuWindow.move(settings.user.cpuMonitor.left, settings.user.cpuMonitor.top);
+  host.setCpuMonitorPlace([&cpuWindow] {
+    return shell::UserSettings::CpuMonitor{cpuWindow.x(), cpuWindow.y()};
+  });
   hooks.cpuMonitor = [&cpuWindow] { cpuWindow.showMonitor(); };
   ui::applyShortcutKeys(window, settings.user.shortcutKeys);
   host.setShortcutKeys([&window] { return ui::shortcutKeysOf(window); });
@@ -271,7 +277,8 @@ int main(int argc, char** argv) {
     ui::TfrmSCutKey dialog(window, &window);
     dialog.exec();
   };
-  hooks.createShortcut = [&window, &system] {
+  platform::GsettingsKeybindings keybindings;
+  hooks.createShortcut = [&window, &system, &keybindings] {
     const model::MacroDocument& document = window.document();
     if (document.path.empty() || document.modified) {
       ui::askOrTell(&window, QMessageBox::Warning,
@@ -286,6 +293,7 @@ int main(int argc, char** argv) {
     services.desktop = system.specialFolder(platform::SpecialFolder::Desktop);
     services.dataHome = system.specialFolder(platform::SpecialFolder::CommonDocuments);
     services.configHome = system.specialFolder(platform::SpecialFolder::AppData);
+    services.keybindings = &keybindings;
     services.changeSettingsAndSave = [&window] {
       model::MacroSettings& file = window.document().settings;
       file.playAtLaunch = true;

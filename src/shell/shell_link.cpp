@@ -1,5 +1,7 @@
 #include "shell/shell_link.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -83,8 +85,9 @@ std::optional<std::string> writeShellLink(const ShellLink& link, const std::stri
   }
   std::error_code error;
   using std::filesystem::perms;
-  std::filesystem::permissions(file, perms::owner_all | perms::group_read | perms::group_exec |
-                                         perms::others_read | perms::others_exec,
+  std::filesystem::permissions(file,
+                               perms::owner_all | perms::group_read | perms::group_exec |
+                                   perms::others_read | perms::others_exec,
                                error);
   if (error) return error.message();
   return std::nullopt;
@@ -108,6 +111,82 @@ std::string linkFolder(LinkPlace place, const std::string& desktop, const std::s
       break;
   }
   return (data / "applications" / "Quillon Tessaly").string();
+}
+
+}  // namespace quillon::shell
+
+namespace quillon::shell {
+
+std::optional<std::string> desktopAccelerator(const model::Shortcut& key) {
+  std::string name;
+  const int vk = key.key;
+  if (vk >= 'A' && vk <= 'Z') {
+    name = std::string(1, static_cast<char>(vk - 'A' + 'a'));
+  } else if (vk >= '0' && vk <= '9') {
+    name = std::string(1, static_cast<char>(vk));
+  } else if (vk >= 0x70 && vk <= 0x87) {
+    name = "F" + std::to_string(vk - 0x6F);
+  } else if (vk >= 0x60 && vk <= 0x69) {
+    name = "KP_" + std::to_string(vk - 0x60);
+  } else {
+    static const std::pair<int, const char*> kNames[] = {
+        {0x08, "BackSpace"},   {0x09, "Tab"},    {0x0D, "Return"},      {0x13, "Pause"},
+        {0x1B, "Escape"},      {0x20, "space"},  {0x21, "Page_Up"},     {0x22, "Page_Down"},
+        {0x23, "End"},         {0x24, "Home"},   {0x25, "Left"},        {0x26, "Up"},
+        {0x27, "Right"},       {0x28, "Down"},   {0x2D, "Insert"},      {0x2E, "Delete"},
+        {0x6A, "KP_Multiply"}, {0x6B, "KP_Add"}, {0x6D, "KP_Subtract"}, {0x6E, "KP_Decimal"},
+        {0x6F, "KP_Divide"}};
+    for (const auto& [code, text] : kNames) {
+      if (code == vk) name = text;
+    }
+  }
+  if (name.empty()) return std::nullopt;
+  std::string out;
+  if (key.shift) out += "<Shift>";
+  if (key.ctrl) out += "<Control>";
+  if (key.alt) out += "<Alt>";
+  return out + name;
+}
+
+std::string shellWord(std::string_view word) {
+  std::string out = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out + "'";
+}
+
+std::optional<platform::Keybinding> linkKeybinding(const ShellLink& link,
+                                                   const std::string& entryFile) {
+  const auto accelerator = desktopAccelerator(link.hotKey);
+  if (link.hotKey.none() || !accelerator) return std::nullopt;
+  // FNV-1a of the entry's path: one binding per entry file.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : entryFile) hash = (hash ^ c) * 1099511628211ull;
+  char id[40];
+  std::snprintf(id, sizeof id, "quillon-tessaly-%016llx", static_cast<unsigned long long>(hash));
+  platform::Keybinding binding;
+  binding.id = id;
+  binding.name = link.name;
+  binding.command = shellWord(link.program);
+  if (!link.arguments.empty()) binding.command += " " + link.arguments;
+  binding.command += " " + shellWord(link.target);
+  binding.accelerator = *accelerator;
+  return binding;
+}
+
+HotKeyRegistration registerLinkHotKey(const ShellLink& link, const std::string& entryFile,
+                                      platform::DesktopKeybindings* keybindings) {
+  if (link.hotKey.none()) return HotKeyRegistration::NoKey;
+  const auto binding = linkKeybinding(link, entryFile);
+  if (!binding || !keybindings || !keybindings->available() || !keybindings->bind(*binding)) {
+    return HotKeyRegistration::NotRegistered;
+  }
+  return HotKeyRegistration::Registered;
 }
 
 }  // namespace quillon::shell

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/shortcut_text.h"
+#include "platform/desktop_keybindings.h"
 
 namespace quillon::shell {
 
@@ -50,5 +51,29 @@ enum class LinkPlace { ProgramGroup, Desktop, StartMenu, Startup };
 // group is a folder of the menu's applications; nothing here creates it.
 std::string linkFolder(LinkPlace place, const std::string& desktop, const std::string& dataHome,
                        const std::string& configHome);
+
+}  // namespace quillon::shell
+
+namespace quillon::shell {
+
+// The desktop's accelerator notation ("<Shift><Control><Alt>F9"); none for
+// a key without a name there that holds on every keyboard layout.
+std::optional<std::string> desktopAccelerator(const model::Shortcut& key);
+
+// One word quoted for a POSIX shell (what the desktop's keybindings run).
+std::string shellWord(std::string_view word);
+
+// The entry's hot key as a desktop keybinding: the program on the target,
+// under an id made from the entry file, so creating the entry again
+// replaces its binding. Needs a key with an accelerator.
+std::optional<platform::Keybinding> linkKeybinding(const ShellLink& link,
+                                                   const std::string& entryFile);
+
+enum class HotKeyRegistration { NoKey, Registered, NotRegistered };
+
+// Binds the link's hot key where the desktop keeps custom shortcuts; the key
+// stays recorded in the entry either way.
+HotKeyRegistration registerLinkHotKey(const ShellLink& link, const std::string& entryFile,
+                                      platform::DesktopKeybindings* keybindings);
 
 }  // namespace quillon::shell

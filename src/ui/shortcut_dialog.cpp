@@ -68,6 +68,8 @@ TfrmScut::TfrmScut(ShortcutServices services, QWidget* parent)
   connect(openGroup, &QPushButton::clicked, this, [this] {
     const std::string folder = shell::linkFolder(shell::LinkPlace::ProgramGroup, services_.desktop,
                                                  services_.dataHome, services_.configHome);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
   });
   layout->addWidget(openGroup, 0, Qt::AlignLeft);
@@ -122,6 +124,9 @@ std::string TfrmScut::create() {
   const std::string folder =
       shell::linkFolder(place, services_.desktop, services_.dataHome, services_.configHome);
   std::error_code error;
+  // The menu folders are the program's to make (no installer made the
+  // program group); a missing desktop folder means the user has no desktop.
+  if (place != shell::LinkPlace::Desktop) std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder, error)) {
     warn(QString::fromStdString(folder) + text(" がありません。"));
     return {};
@@ -136,7 +141,13 @@ std::string TfrmScut::create() {
     warn(QString::fromStdString(*failed));
     return {};
   }
-  const QString done = text("ｼｮｰﾄｶｯﾄを作成しました。");
+  QString done = text("ｼｮｰﾄｶｯﾄを作成しました。");
+  if (shell::registerLinkHotKey(link, file, services_.keybindings) ==
+      shell::HotKeyRegistration::NotRegistered) {
+    done += text("\nただし、ｼｮｰﾄｶｯﾄｷｰ「") +
+            QString::fromStdString(model::shortcutToText(link.hotKey)) +
+            text("」はﾃﾞｽｸﾄｯﾌﾟに登録できませんでした(ｼｮｰﾄｶｯﾄには記録してあります)。\n");
+  }
   if (services_.inform) {
     services_.inform(done);
   } else {

@@ -27,6 +27,8 @@ struct ShortcutServices {
   // Messages; none: Qt boxes.
   std::function<void(const QString&)> inform;
   std::function<void(const QString&)> warn;
+  // Where the entry's hot key is bound; none: only recorded in the entry.
+  platform::DesktopKeybindings* keybindings = nullptr;
 };
 
 class TfrmScut : public QDialog {

@@ -5,11 +5,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
+#include <set>
 
 #include "ui/hot_key_edit.h"
 #include "ui/main_window.h"
+#include "ui/message_boxes.h"
 #include "ui/qt_text.h"
 #include "ui/window_class.h"
 
@@ -69,8 +73,7 @@ std::array<std::string, shell::kAssignableCommands> shortcutKeysOf(MainWindow& w
   return keys;
 }
 
-TfrmSCutKey::TfrmSCutKey(MainWindow& window, QWidget* parent)
-    : QDialog(parent), window_(window) {
+TfrmSCutKey::TfrmSCutKey(MainWindow& window, QWidget* parent) : QDialog(parent), window_(window) {
   setWindowClass(this, "TfrmSCutKey");
   setWindowTitle(text("ｼｮｰﾄｶｯﾄｷｰの設定(設定したい機能名をﾀﾞﾌﾞﾙｸﾘｯｸ)"));
   auto* grid = new QGridLayout(this);
@@ -117,14 +120,60 @@ void TfrmSCutKey::pick(int row) {
     w->setEnabled(true);
   }
   function_->setText(text("機能：") + item->text(0));
-  key_->setShortcut(
-      model::textToShortcut(item->text(1).toStdString()).value_or(model::Shortcut{}));
+  key_->setShortcut(model::textToShortcut(item->text(1).toStdString()).value_or(model::Shortcut{}));
+}
+
+namespace {
+
+// A menu caption without its mnemonic: "すべて選択(&A)" is "すべて選択".
+QString plainCaption(QString caption) {
+  caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+  caption.remove(QLatin1Char('&'));
+  return caption;
+}
+
+}  // namespace
+
+std::optional<QString> TfrmSCutKey::ownerOf(const model::Shortcut& key) const {
+  // Another row that holds the key.
+  const QString keyText = QString::fromStdString(model::shortcutToText(key));
+  for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+    if (row != picked_ && !keyText.isEmpty() && list_->topLevelItem(row)->text(1) == keyText) {
+      return list_->topLevelItem(row)->text(0);
+    }
+  }
+  // A key of the main window that no row assigns: the fixed ones (Ctrl+A,
+  // Delete...), a command not listed, and the menu bar's Alt+letter.
+  std::set<const QAction*> listed;
+  for (int command : commands_) listed.insert(assignableAction(window_, command));
+  const QKeySequence sequence = keySequenceOf(key);
+  for (const QAction* a : window_.findChildren<QAction*>()) {
+    if (listed.count(a) || !a->isVisible()) continue;
+    if (a->shortcuts().contains(sequence)) return plainCaption(a->text());
+  }
+  for (const QAction* a : window_.menuBar()->actions()) {
+    if (QKeySequence::mnemonic(a->text()) == sequence) return plainCaption(a->text());
+  }
+  return std::nullopt;
 }
 
 void TfrmSCutKey::updateRow() {
-  if (QTreeWidgetItem* item = list_->topLevelItem(picked_)) {
-    item->setText(1, QString::fromStdString(model::shortcutToText(key_->shortcut())));
+  QTreeWidgetItem* item = list_->topLevelItem(picked_);
+  if (!item) return;
+  const model::Shortcut key = key_->shortcut();
+  // Qt fires neither of two actions that share a key: refuse the second.
+  if (const auto owner = key.none() ? std::nullopt : ownerOf(key)) {
+    const QString message = text("ｼｮｰﾄｶｯﾄｷｰ「") +
+                            QString::fromStdString(model::shortcutToText(key)) + text("」は「") +
+                            *owner + text("」で使用されています。\n別のｷｰを設定して下さい。\n");
+    if (warn_) {
+      warn_(message);
+    } else {
+      askOrTell(this, QMessageBox::Warning, message, QMessageBox::Ok);
+    }
+    return;
   }
+  item->setText(1, QString::fromStdString(model::shortcutToText(key)));
 }
 
 void TfrmSCutKey::done(int result) {

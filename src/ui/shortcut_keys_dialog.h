@@ -3,8 +3,11 @@
 // their dialog `TfrmSCutKey`.
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "model/shortcut_text.h"
 #include "shell/global_settings.h"
 
 class QAction;
@@ -43,13 +46,19 @@ class TfrmSCutKey : public QDialog {
 
   // Double-click on a row: the row's key into the key box.
   void pick(int row);
-  // "更新(&R)": the key box into the picked row.
+  // "更新(&R)": the key box into the picked row, unless another row or a
+  // fixed key of the main window holds that key (a warning then).
   void updateRow();
+  // The refusal's message; none: a Qt box.
+  void setWarn(std::function<void(const QString&)> warn) { warn_ = std::move(warn); }
 
  protected:
   void done(int result) override;
 
  private:
+  // The caption of what already answers to `key`, other than the picked row.
+  std::optional<QString> ownerOf(const model::Shortcut& key) const;
+
   MainWindow& window_;
   std::vector<int> commands_;  // the command of each row
   QTreeWidget* list_ = nullptr;
@@ -58,6 +67,7 @@ class TfrmSCutKey : public QDialog {
   HotKeyEdit* key_ = nullptr;
   QPushButton* update_ = nullptr;
   int picked_ = -1;
+  std::function<void(const QString&)> warn_;
 };
 
 }  // namespace quillon::ui

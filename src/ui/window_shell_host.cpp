@@ -127,6 +127,7 @@ shell::GlobalSettings WindowShellHost::currentSettings() {
   form.height = frame.height();
   if (markerSettings_) current.user.recorder = markerSettings_();
   if (shortcutKeys_) current.user.shortcutKeys = shortcutKeys_();
+  if (cpuMonitorPlace_) current.user.cpuMonitor = cpuMonitorPlace_();
   return current;
 }
 

@@ -31,6 +31,11 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   void setMarkerSettings(std::function<shell::UserSettings::Recorder()> current) {
     markerSettings_ = std::move(current);
   }
+  // The CPU monitor's place (frmCPU Left, Top), written when the program
+  // closes; none: as start-up read it.
+  void setCpuMonitorPlace(std::function<shell::UserSettings::CpuMonitor()> current) {
+    cpuMonitorPlace_ = std::move(current);
+  }
 
   // The options dialog's global values: kept for the close query, and on at
   // once where the window uses them.
@@ -111,6 +116,7 @@ class WindowShellHost : public shell::StartupHost, public shell::CloseHost {
   std::function<void()> trayHide_;
   std::function<std::array<std::string, shell::kAssignableCommands>()> shortcutKeys_;
   std::function<shell::UserSettings::Recorder()> markerSettings_;
+  std::function<shell::UserSettings::CpuMonitor()> cpuMonitorPlace_;
 };
 
 }  // namespace quillon::ui

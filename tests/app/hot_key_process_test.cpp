@@ -51,12 +51,16 @@ class HotKeyProcessTest : public DesktopTest {
   std::string errors() const { return dir + "/stderr.txt"; }
   std::size_t passCount() const { return fs::file_size(passes()); }
 
-  // A macro with the play/stop key Ctrl+`key` whose Repeat list appends an
-  // "x" to passes.txt for a long time.
-  std::string writeMacro(const char* keyText) const {
+  // A macro with the play/stop key `keyText` (and the pause key) whose
+  // Repeat list appends an "x" to passes.txt for a long time, after the
+  // Begin list's steps.
+  std::string writeMacro(const char* keyText, const char* pauseText = nullptr,
+                         std::vector<std::string> begin = {}) const {
     model::MacroDocument doc;
     doc.settings.stepInterval = 5;
     doc.settings.playStopHotKey = *model::textToShortcut(keyText);
+    if (pauseText) doc.settings.pauseHotKey = *model::textToShortcut(pauseText);
+    doc.begin = std::move(begin);
     model::StepColumns step;
     step.kindTag = cp932::sj("Ｆ書込");
     step.parameter = passes() + ",x,add";
@@ -162,6 +166,64 @@ TEST_F(HotKeyProcessTest, KeyHeldByAnotherClientIsReportedAndDoesNothing) {
   ASSERT_TRUE(xdotool({"key", "ctrl+F9"}));
   EXPECT_TRUE(still());
   EXPECT_EQ(passCount(), 0u);
+}
+
+TEST_F(HotKeyProcessTest, PauseKeyHoldsAndResumesPlay) {
+  start(writeMacro("Ctrl+F9", "Ctrl+F10"));
+  confirmOptions();
+  ASSERT_TRUE(xdotool({"mousemove", "5", "5"}));
+  ASSERT_TRUE(xdotool({"key", "ctrl+F9"}));
+  ASSERT_TRUE(growing());
+  ASSERT_TRUE(xdotool({"key", "ctrl+F10"}));
+  EXPECT_TRUE(still()) << "the pause key did not hold play";
+  ASSERT_TRUE(xdotool({"key", "ctrl+F10"}));
+  EXPECT_TRUE(growing()) << "the pause key did not resume play";
+  ASSERT_TRUE(xdotool({"key", "ctrl+F9"}));
+  EXPECT_TRUE(still());
+  EXPECT_EQ(readFile(errors()), "");
+}
+
+// Whether this client can grab Ctrl+F9 now: false while another holds it.
+bool canGrabCtrlF9() {
+  static bool refused = false;
+  refused = false;
+  auto x = X11Connection::open();
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent* e) {
+    if (e->error_code == BadAccess) refused = true;
+    return 0;
+  });
+  const KeyCode f9 = XKeysymToKeycode(x->display(), XK_F9);
+  XGrabKey(x->display(), f9, ControlMask, x->root(), False, GrabModeAsync, GrabModeAsync);
+  XSync(x->display(), False);
+  XUngrabKey(x->display(), f9, ControlMask, x->root());
+  XSync(x->display(), False);
+  XSetErrorHandler(previous);
+  return !refused;
+}
+
+// A message box step lets go of the play/stop key while it is open, so the
+// key reaches whatever has the focus; closing it takes the key back.
+TEST_F(HotKeyProcessTest, PlayKeyIsLetGoWhileAMessageBoxStepIsOpen) {
+  model::StepColumns box;
+  box.kindTag = cp932::sj("MsgBox");
+  box.parameter = cp932::sj("確認して下さい,0");
+  box.repeatKey = ',';
+  start(writeMacro("Ctrl+F9", nullptr, {model::buildLine(box, ListKind::Begin)}));
+  confirmOptions();
+  ASSERT_TRUE(eventually([] { return !canGrabCtrlF9(); })) << "the key was never taken";
+  ASSERT_TRUE(xdotool({"mousemove", "5", "5"}));
+  ASSERT_TRUE(xdotool({"key", "ctrl+F9"}));
+  const auto shownBox = shown("TMessageForm");
+  ASSERT_TRUE(shownBox);
+  EXPECT_TRUE(eventually([] { return canGrabCtrlF9(); })) << "still held while the box is open";
+  EXPECT_EQ(passCount(), 0u);
+  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(shownBox->id)}));
+  ASSERT_TRUE(xdotool({"key", "Return"}));
+  EXPECT_TRUE(growing());
+  EXPECT_TRUE(eventually([] { return !canGrabCtrlF9(); })) << "not taken back after the box";
+  ASSERT_TRUE(xdotool({"key", "ctrl+F9"}));
+  EXPECT_TRUE(still()) << "the key taken back does not stop play";
+  EXPECT_EQ(readFile(errors()), "");
 }
 
 }  // namespace

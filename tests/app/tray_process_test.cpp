@@ -1,10 +1,14 @@
 // The notification area with a real tray host (trayer): the Tools menu puts
-// Stavo's main window into the tray, and the icon's menu brings it back.
+// Stavo's main window into the tray, where its icon is embedded in trayer's
+// panel; the icon's right-button menu brings it back, its left button opens
+// the launcher menu. Without a tray host the window is minimised instead.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "model/macro_file.h"
+#include "platform/cp932.h"
 #include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
@@ -28,12 +32,79 @@ bool xdotool(std::vector<std::string> arguments) {
   return tool.exits(15000ms) && tool.exitCode() == 0;
 }
 
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::optional<unsigned long> pidOf(Display* d, Window w) {
+  const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<unsigned long> pid;
+  if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && count == 1 && format == 32) {
+    pid = *reinterpret_cast<unsigned long*>(data);
+  }
+  if (data) XFree(data);
+  return pid;
+}
+
+std::vector<Window> childrenOf(Display* d, Window w) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  std::vector<Window> out;
+  if (XQueryTree(d, w, &root, &parent, &children, &count)) out.assign(children, children + count);
+  if (children) XFree(children);
+  return out;
+}
+
+// A mapped window of process `pid` below `w`, on the screen.
+std::optional<Rect> windowOfPidBelow(Display* d, Window w, pid_t pid, Window root) {
+  for (Window child : childrenOf(d, w)) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, child, &a) || a.map_state != IsViewable) continue;
+    if (pidOf(d, child) == static_cast<unsigned long>(pid)) {
+      Rect r{0, 0, a.width, a.height};
+      Window ignored = 0;
+      XTranslateCoordinates(d, child, root, 0, 0, &r.x, &r.y, &ignored);
+      return r;
+    }
+    if (auto found = windowOfPidBelow(d, child, pid, root)) return found;
+  }
+  return std::nullopt;
+}
+
+// The icon of `pid` embedded in a trayer window: where it is on the screen.
+std::optional<Rect> trayIconOf(X11Connection& x, pid_t pid) {
+  Display* d = x.display();
+  std::function<std::optional<Rect>(Window)> search = [&](Window w) -> std::optional<Rect> {
+    for (Window child : childrenOf(d, w)) {
+      XClassHint hint{};
+      bool trayer = false;
+      if (XGetClassHint(d, child, &hint)) {
+        trayer = hint.res_class && std::strcmp(hint.res_class, "trayer") == 0;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+      }
+      if (trayer) {
+        if (auto icon = windowOfPidBelow(d, child, pid, x.root())) return icon;
+      } else if (auto found = search(child)) {
+        return found;  // trayer's panel sits inside the window manager's frame
+      }
+    }
+    return std::nullopt;
+  };
+  return search(x.root());
+}
+
 class TrayProcessTest : public DesktopTest {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!output("command -v trayer")) GTEST_SKIP() << "trayer is not installed";
     dir = makeStavoFolders("quillon-tray");
     ASSERT_FALSE(dir.empty());
     windows = std::make_unique<platform::X11Windows>(X11Connection::open());
@@ -43,6 +114,50 @@ class TrayProcessTest : public DesktopTest {
     trayer.reset();
     if (!dir.empty()) fs::remove_all(dir);
     DesktopTest::TearDown();
+  }
+
+  void startTrayer() {
+    if (!output("command -v trayer")) GTEST_SKIP() << "trayer is not installed";
+    trayer = std::make_unique<Child>(std::vector<std::string>{
+        "trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
+        "--height", "32", "--SetDockType", "true", "--transparent", "false"});
+    ASSERT_TRUE(
+        eventually([] { return output("xdotool search --class trayer").has_value(); }, 10000ms));
+  }
+
+  // Stavo on an empty macro, from `program` (a folder of its own) or the build.
+  void startStavo(const std::string& program = QUILLON_BINARY_DIR) {
+    const std::string macro = dir + "/tray.stv";
+    std::ofstream(macro, std::ios::binary) << model::writeMacro(model::MacroDocument{});
+    stavo = std::make_unique<Child>(std::vector<std::string>{program + "/Stavo", macro},
+                                    stavoEnvironment(dir));
+  }
+
+  // Tools, "ﾀｽｸﾄﾚｲに入れる(&I)".
+  void toTray() {
+    ASSERT_TRUE(mainShown(true));
+    std::string main;
+    for (const auto& w : windows->topLevelWindows()) {
+      if (w.className == "TfrmStav" && w.pid == stavo->pid() && w.visible) {
+        main = std::to_string(w.id);
+      }
+    }
+    ASSERT_FALSE(main.empty());
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", main}));
+    ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+t", "i"}));
+  }
+
+  std::optional<Rect> icon() {
+    std::optional<Rect> found;
+    eventually([&] { return (found = trayIconOf(*connection, stavo->pid())).has_value(); },
+               10000ms);
+    return found;
+  }
+
+  void shot(const char* name) {
+    if (const char* shots = std::getenv("QUILLON_SCREENSHOTS")) {
+      std::system(("import -window root '" + std::string(shots) + "/" + name + ".png'").c_str());
+    }
   }
 
   bool mainShown(bool visible) {
@@ -63,39 +178,82 @@ class TrayProcessTest : public DesktopTest {
 };
 
 TEST_F(TrayProcessTest, ToTrayAndBackThroughTheIconMenu) {
-  trayer = std::make_unique<Child>(std::vector<std::string>{
-      "trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
-      "--height", "32", "--SetDockType", "true", "--transparent", "false"});
-  ASSERT_TRUE(
-      eventually([] { return output("xdotool search --class trayer").has_value(); }, 10000ms));
-  const std::string macro = dir + "/tray.stv";
-  std::ofstream(macro, std::ios::binary) << model::writeMacro(model::MacroDocument{});
-  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo", macro},
-                                  stavoEnvironment(dir));
-  ASSERT_TRUE(mainShown(true));
-  std::string main;
-  for (const auto& w : windows->topLevelWindows()) {
-    if (w.className == "TfrmStav" && w.pid == stavo->pid() && w.visible) main = std::to_string(w.id);
-  }
-  ASSERT_FALSE(main.empty());
-  ASSERT_TRUE(xdotool({"windowactivate", "--sync", main}));
-  ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+t", "i"}));  // ﾀｽｸﾄﾚｲに入れる(&I)
+  startTrayer();
+  if (IsSkipped()) return;
+  startStavo();
+  toTray();
   ASSERT_TRUE(mainShown(false));
-
-  // trayer sits at the top right with its icons right-aligned: the icon is
-  // in the screen's top right corner, 32 pixels square.
-  const int screenWidth = DisplayWidth(connection->display(), DefaultScreen(connection->display()));
-  if (const char* shots = std::getenv("QUILLON_SCREENSHOTS")) {
-    std::system(("import -window root '" + std::string(shots) + "/tray-icon-desktop.png'").c_str());
-  }
+  const auto at = icon();
+  ASSERT_TRUE(at) << "no icon of Stavo in trayer's panel";
+  shot("tray-icon-desktop");
   // Right button: the icon menu; "ﾀｽｸﾄﾚｲから出す(&I)".
-  ASSERT_TRUE(xdotool({"mousemove", std::to_string(screenWidth - 16), "16", "click", "3"}));
+  ASSERT_TRUE(xdotool({"mousemove", std::to_string(at->x + at->width / 2),
+                       std::to_string(at->y + at->height / 2), "click", "3"}));
   std::this_thread::sleep_for(800ms);
-  if (const char* shots = std::getenv("QUILLON_SCREENSHOTS")) {
-    std::system(("import -window root '" + std::string(shots) + "/tray-icon-menu.png'").c_str());
-  }
+  shot("tray-icon-menu");
   ASSERT_TRUE(xdotool({"key", "i"}));
   EXPECT_TRUE(mainShown(true));
+  EXPECT_TRUE(eventually([&] { return !trayIconOf(*connection, stavo->pid()); }))
+      << "the icon stayed after restoring";
+}
+
+// With the launcher on, the left button opens the launcher's menu at the
+// pointer and its entry plays (the menu file lives beside the program: a
+// copy of its own).
+TEST_F(TrayProcessTest, LeftButtonOpensTheLauncherMenu) {
+  startTrayer();
+  if (IsSkipped()) return;
+  const std::string program = dir + "/program";
+  fs::create_directories(program);
+  std::error_code error;
+  fs::create_hard_link(QUILLON_BINARY_DIR "/Stavo", program + "/Stavo", error);
+  if (error) fs::copy_file(QUILLON_BINARY_DIR "/Stavo", program + "/Stavo");
+  const std::string out = dir + "/out.txt", macro = dir + "/一回.stv";
+  std::ofstream(out, std::ios::binary) << "";
+  model::MacroDocument doc;
+  doc.settings.stepInterval = 0;
+  model::StepColumns step;
+  step.kindTag = cp932::sj("Ｆ書込");
+  step.parameter = out + ",played,add";
+  step.repeatKey = ',';
+  doc.begin.push_back(model::buildLine(step, model::ListKind::Begin));
+  doc.repeatCount = "0";
+  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+  std::ofstream(program + "/Launch.txt", std::ios::binary)
+      << cp932::fromUtf8("一回だけ;" + macro + "\r\n");
+  fs::create_directories(dir + "/config/quillon-tessaly");
+  std::ofstream(dir + "/config/quillon-tessaly/registry-user.txt", std::ios::binary)
+      << "[Software\\Quillon Tessaly\\TrayLunch]\nOnOff=sz:1\n";
+  startStavo(program);
+  toTray();
+  ASSERT_TRUE(mainShown(false));
+  const auto at = icon();
+  ASSERT_TRUE(at);
+  ASSERT_TRUE(xdotool({"mousemove", std::to_string(at->x + at->width / 2),
+                       std::to_string(at->y + at->height / 2), "click", "1"}));
+  std::this_thread::sleep_for(800ms);
+  shot("tray-launcher-menu");
+  ASSERT_TRUE(xdotool({"key", "--delay", "300", "Down", "Return"}));
+  EXPECT_TRUE(eventually([&] { return readFile(out) == "played"; }, 15000ms)) << readFile(out);
+}
+
+// A bare window manager has no notification area: the window is minimised,
+// so the user keeps a way back to it.
+TEST_F(TrayProcessTest, WithoutATrayHostTheWindowIsMinimised) {
+  ASSERT_FALSE(output("xdotool search --class trayer")) << "a tray host is running";
+  startStavo();
+  toTray();
+  EXPECT_TRUE(eventually(
+      [&] {
+        for (const auto& w : windows->topLevelWindows()) {
+          if (w.className == "TfrmStav" && w.pid == stavo->pid() && w.visible && w.minimized) {
+            return true;
+          }
+        }
+        return false;
+      },
+      10000ms))
+      << "the window was neither in a tray nor minimised";
 }
 
 }  // namespace

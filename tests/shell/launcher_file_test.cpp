@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp932.h"
+
 namespace quillon::shell {
 namespace {
 
@@ -33,8 +35,7 @@ TEST(LauncherFileTest, SplitRule) {
 }
 
 TEST(LauncherFileTest, NestedEntriesReadAndWriteBack) {
-  const std::string file =
-      "Daily\r\n\tA;C:\\m\\a.stv\r\n\tB;C:\\m\\b.stv\r\nOnce;C:\\m\\c.stv\r\n";
+  const std::string file = "Daily\r\n\tA;C:\\m\\a.stv\r\n\tB;C:\\m\\b.stv\r\nOnce;C:\\m\\c.stv\r\n";
   const auto entries = parseLauncherFile(file);
   EXPECT_EQ(shape(entries), "Daily[A;C:\\m\\a.stv,B;C:\\m\\b.stv],Once;C:\\m\\c.stv");
   EXPECT_EQ(writeLauncherFile(entries), file);
@@ -46,6 +47,27 @@ TEST(LauncherFileTest, NestedEntriesReadAndWriteBack) {
   EXPECT_EQ(shape(parseLauncherFile("a\n\tb")), "a[b]");
   EXPECT_EQ(writeLauncherFile({}), "");
   EXPECT_TRUE(parseLauncherFile("").empty());
+}
+
+TEST(LauncherFileTest, JapaneseNamesRoundTripAsCp932) {
+  // "表" and "ソ" end in 0x5C, the byte of a backslash; no CP932 trail byte
+  // is a TAB or a ";", so depth and fields are cut on whole characters.
+  const std::string file = cp932::fromUtf8(
+      "毎日の仕事\r\n"
+      "\t朝の表;C:\\ﾏｸﾛ\\朝の表.stv\r\n"
+      "\t\tソフト起動;/home/利用者/ソフト.stv\r\n"
+      "\t夜の処理\r\n"
+      "一回だけ;D:\\表示\\一回.stv\r\n");
+  const auto entries = parseLauncherFile(file);
+  ASSERT_EQ(entries.size(), 2u);
+  ASSERT_EQ(entries[0].children.size(), 2u);
+  const LauncherEntry& deep = entries[0].children[0].children.at(0);
+  EXPECT_EQ(cp932::toUtf8(launcherCaption(deep.text)), "ソフト起動");
+  EXPECT_EQ(cp932::toUtf8(launcherPath(deep.text)), "/home/利用者/ソフト.stv");
+  EXPECT_EQ(cp932::toUtf8(launcherCaption(entries[0].children[0].text)), "朝の表");
+  EXPECT_EQ(cp932::toUtf8(launcherPath(entries[1].text)), "D:\\表示\\一回.stv");
+  EXPECT_TRUE(entries[0].children[1].children.empty());
+  EXPECT_EQ(writeLauncherFile(entries), file);
 }
 
 TEST(LauncherFileTest, MalformedIndentationStillGivesAMenu) {

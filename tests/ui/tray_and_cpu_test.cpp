@@ -5,21 +5,28 @@
 //     build/ui_tests --gtest_filter='TrayAndCpu*'
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "model/macro_file.h"
+#include "platform/cp932.h"
+#include "platform/posix/gsettings_keybindings.h"
 #include "platform/sim/sim_cpu_sampler.h"
 #include "platform/sim/virtual_clock.h"
 #include "ui/cpu_monitor_window.h"
@@ -42,7 +49,8 @@ void saveShot(QWidget& widget, const char* name) {
 
 QStringList captions(const QMenu* menu) {
   QStringList out;
-  for (const QAction* a : menu->actions()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  for (const QAction* a : menu->actions())
+    out << (a->isSeparator() ? QStringLiteral("-") : a->text());
   return out;
 }
 
@@ -55,9 +63,12 @@ TEST_F(TrayAndCpuTest, CpuMonitorShowsTheLoadAndSwitchesSampling) {
   bool mainVisible = true;
   std::vector<bool> shownChanges;
   std::vector<std::string> calls;
-  TfrmCPU cpu(monitor, {[&] { return mainVisible; }, [&] { calls.push_back("hide main"); },
-                        [&] { calls.push_back("show main"); }, [] { return false; },
-                        [&](bool shown) { shownChanges.push_back(shown); }, {}});
+  TfrmCPU cpu(monitor, {[&] { return mainVisible; },
+                        [&] { calls.push_back("hide main"); },
+                        [&] { calls.push_back("show main"); },
+                        [] { return false; },
+                        [&](bool shown) { shownChanges.push_back(shown); },
+                        {}});
   EXPECT_EQ(cpu.size(), QSize(108, 36));
   EXPECT_EQ(cpu.valueLabel()->text(), "100");
   EXPECT_TRUE(cpu.startButton()->isEnabled());
@@ -117,8 +128,13 @@ TEST_F(TrayAndCpuTest, CpuMonitorTurnsOffTheMainWindowsCommand) {
 TEST_F(TrayAndCpuTest, IconMenuEntriesAndTheirStates) {
   int editorRuns = 0;
   bool launcherOn = false;
-  TrayController tray(*window, {{}, [&] { ++editorRuns; }, [&] { return launcherOn; }, {},
-                                [] { return std::vector<std::string>{"/m/a.stv", "/m/b.stv"}; },
+  TrayController tray(*window, {{},
+                                [&] { ++editorRuns; },
+                                [&] { return launcherOn; },
+                                {},
+                                [] {
+                                  return std::vector<std::string>{"/m/a.stv", "/m/b.stv"};
+                                },
                                 {}});
   QMenu* menu = tray.menu();
   EXPECT_EQ(captions(menu), (QStringList{
@@ -271,8 +287,11 @@ TEST_F(TrayAndCpuTest, ShortcutDialogWritesADesktopEntry) {
   std::filesystem::create_directories(dir / "data/applications");
   std::vector<QString> messages;
   int saves = 0;
-  ShortcutServices services{(dir / "job.stv").string(), "/opt/qt/Stavo", (dir / "Desktop").string(),
-                            (dir / "data").string(), (dir / "config").string(),
+  ShortcutServices services{(dir / "job.stv").string(),
+                            "/opt/qt/Stavo",
+                            (dir / "Desktop").string(),
+                            (dir / "data").string(),
+                            (dir / "config").string(),
                             [&] { return ++saves, true; },
                             [&](const QString& m) { messages.push_back("i:" + m); },
                             [&](const QString& m) { messages.push_back("w:" + m); }};
@@ -352,6 +371,201 @@ TEST_F(TrayAndCpuTest, ShortcutKeysGoToTheirOwnCommands) {
   keys[1] = "Ctrl+F8";
   keys[4] = "";
   EXPECT_EQ(shortcutKeysOf(*window), keys);
+}
+
+TEST_F(TrayAndCpuTest, ShortcutKeyInUseIsRefused) {
+  std::array<std::string, shell::kAssignableCommands> keys;
+  keys[4] = "Alt+K";
+  applyShortcutKeys(*window, keys);
+  TfrmSCutKey dialog(*window);
+  std::vector<QString> warnings;
+  dialog.setWarn([&](const QString& m) { warnings.push_back(m); });
+  dialog.pick(1);  // 手動/ﾏｳｽ...
+  struct Case {
+    const char* key;
+    const char* owner;  // empty: taken
+  };
+  for (const Case& c :
+       {Case{"Ctrl+A", "すべて選択"}, Case{"Alt+K", "ｱﾌﾟﾘｹｰｼｮﾝの起動..."}, Case{"Alt+F", "ﾌｧｲﾙ"},
+        Case{"Del", "削除"}, Case{"Ctrl+F8", ""}, Case{"Ctrl+F8", ""}}) {
+    SCOPED_TRACE(c.key);
+    warnings.clear();
+    const QString before = dialog.list()->topLevelItem(1)->text(1);
+    dialog.keyBox()->setShortcut(*model::textToShortcut(c.key));
+    dialog.updateRow();
+    if (*c.owner) {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_EQ(warnings[0],
+                QString::fromUtf8("ｼｮｰﾄｶｯﾄｷｰ「") + c.key + QString::fromUtf8("」は「") +
+                    QString::fromUtf8(c.owner) +
+                    QString::fromUtf8("」で使用されています。\n別のｷｰを設定して下さい。\n"));
+      EXPECT_EQ(dialog.list()->topLevelItem(1)->text(1), before);
+    } else {
+      EXPECT_TRUE(warnings.empty());  // free, and again on its own row
+      EXPECT_EQ(dialog.list()->topLevelItem(1)->text(1), c.key);
+    }
+  }
+  // Another row cannot take the key the first one now holds.
+  dialog.pick(2);
+  dialog.keyBox()->setShortcut(*model::textToShortcut("Ctrl+F8"));
+  dialog.updateRow();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].contains(QString::fromUtf8("「手動/ﾏｳｽ...」")));
+  EXPECT_EQ(dialog.list()->topLevelItem(2)->text(1), "");
+  dialog.reject();
+  keys[1] = "Ctrl+F8";
+  EXPECT_EQ(shortcutKeysOf(*window), keys);
+}
+
+// The key assigned in the dialog answers at once, pressed on the real
+// keyboard (xdotool): the insert command opens the item editor.
+TEST_F(TrayAndCpuTest, AssignedShortcutWorksAtOnce) {
+  if (qgetenv("QUILLON_TEST_DESKTOP").isEmpty() ||
+      qgetenv("QUILLON_TEST_DESKTOP") != qgetenv("DISPLAY")) {
+    GTEST_SKIP() << "presses keys: only on the test desktop";
+  }
+  const int copyCommand = 15;  // ﾌｧｲﾙのｺﾋﾟｰ...
+  {
+    TfrmSCutKey dialog(*window);
+    int row = -1;
+    for (int r = 0; r < dialog.list()->topLevelItemCount(); ++r) {
+      if (dialog.list()->topLevelItem(r)->text(0) == QString::fromUtf8("ﾌｧｲﾙのｺﾋﾟｰ...")) row = r;
+    }
+    ASSERT_GE(row, 0);
+    dialog.pick(row);
+    dialog.keyBox()->setShortcut(*model::textToShortcut("Shift+Ctrl+Y"));
+    dialog.updateRow();
+    dialog.accept();
+  }
+  EXPECT_EQ(shortcutKeysOf(*window)[copyCommand], "Shift+Ctrl+Y");
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QProcess press;
+  press.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+ctrl+y")});
+  ASSERT_TRUE(press.waitForStarted(5000));
+  QElapsedTimer clock;
+  clock.start();
+  while (edits.empty() && clock.elapsed() < 10000) QTest::qWait(20);
+  press.waitForFinished(5000);
+  EXPECT_EQ(edits.size(), 1u) << "the key did not reach the command";
+}
+
+// The shortcut made in the program group (a folder the dialog makes) binds
+// its key in GNOME's settings where their schema is installed, and
+// launching the entry as the desktop does (gio launch) opens Stavo on the
+// file, which plays and closes.
+TEST_F(TrayAndCpuTest, ShortcutEntryLaunchesStavoOnItsFile) {
+  if (qgetenv("QUILLON_TEST_DESKTOP").isEmpty() ||
+      qgetenv("QUILLON_TEST_DESKTOP") != qgetenv("DISPLAY")) {
+    GTEST_SKIP() << "starts Stavo: only on the test desktop";
+  }
+  if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty()) {
+    GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+  }
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  const std::filesystem::path dir(temporary.path().toStdString());
+  for (const char* sub : {"home", "data", "config"}) std::filesystem::create_directories(dir / sub);
+  const std::string out = (dir / "out.txt").string();
+  std::ofstream(out, std::ios::binary) << "";  // the step appends to a file that is there
+  model::MacroDocument doc;
+  doc.settings.playAtLaunch = true;
+  doc.settings.closeAtEnd = true;
+  doc.settings.stepInterval = 0;
+  model::StepColumns step;
+  step.kindTag = cp932::sj("Ｆ書込");
+  step.parameter = out + ",opened,add";
+  step.repeatKey = ',';
+  doc.begin.push_back(model::buildLine(step, model::ListKind::Begin));
+  doc.repeatCount = "0";
+  const std::string macro = (dir / "job.stv").string();
+  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+
+  // gsettings on a key file of the test's own.
+  const QByteArray oldBackend = qgetenv("GSETTINGS_BACKEND"),
+                   oldConfig = qgetenv("XDG_CONFIG_HOME"), oldDataDirs = qgetenv("XDG_DATA_DIRS");
+  qputenv("GSETTINGS_BACKEND", "keyfile");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
+  platform::GsettingsKeybindings keybindings;
+  const bool gnome = keybindings.available();
+  std::vector<QString> messages;
+  ShortcutServices services{macro,
+                            QUILLON_BINARY_DIR "/Stavo",
+                            (dir / "home/Desktop").string(),
+                            (dir / "data").string(),
+                            (dir / "config").string(),
+                            {},
+                            [&](const QString& m) { messages.push_back("i:" + m); },
+                            [&](const QString& m) { messages.push_back("w:" + m); },
+                            &keybindings};
+  TfrmScut dialog(services, window.get());
+  dialog.hotKeyBox()->setShortcut(*model::textToShortcut("Ctrl+Alt+J"));
+  for (QRadioButton* no : dialog.findChildren<QRadioButton*>()) {
+    if (no != dialog.changeSettings()) no->setChecked(true);
+  }
+  const std::string file = dialog.create();
+  const QString created = QString::fromUtf8("i:ｼｮｰﾄｶｯﾄを作成しました。");
+  const QString notRegistered = QString::fromUtf8(
+      "\nただし、ｼｮｰﾄｶｯﾄｷｰ「Ctrl+Alt+J」はﾃﾞｽｸﾄｯﾌﾟに登録できませんでした("
+      "ｼｮｰﾄｶｯﾄには記録してあります)。\n");
+  EXPECT_EQ(file, (dir / "data/applications/Quillon Tessaly/job.stvへのｼｮｰﾄｶｯﾄ.desktop").string());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], gnome ? created : created + notRegistered);
+  if (gnome) {
+    QProcess get;
+    get.start(
+        QStringLiteral("gsettings"),
+        {QStringLiteral("get"), QStringLiteral("org.gnome.settings-daemon.plugins.media-keys"),
+         QStringLiteral("custom-keybindings")});
+    ASSERT_TRUE(get.waitForFinished(10000));
+    const std::string list = get.readAllStandardOutput().toStdString();
+    const auto paths = platform::gvariantStrings(list);
+    ASSERT_EQ(paths.size(), 1u) << list;
+    get.start(QStringLiteral("gsettings"),
+              {QStringLiteral("get"),
+               QString::fromStdString(
+                   "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:" + paths[0]),
+               QStringLiteral("binding")});
+    ASSERT_TRUE(get.waitForFinished(10000));
+    EXPECT_EQ(get.readAllStandardOutput(), "'<Control><Alt>j'\n");
+  }
+  // Without the schema the key stays in the entry only, and the user is told.
+  qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((dir / "none").string()));
+  EXPECT_EQ(dialog.create(), file);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1], created + notRegistered);
+  qputenv("GSETTINGS_BACKEND", oldBackend);
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+  if (oldDataDirs.isEmpty()) {
+    qunsetenv("XDG_DATA_DIRS");
+  } else {
+    qputenv("XDG_DATA_DIRS", oldDataDirs);
+  }
+  if (oldBackend.isEmpty()) qunsetenv("GSETTINGS_BACKEND");
+  if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+
+  QProcess launch;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), QString::fromStdString((dir / "home").string()));
+  environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                     QString::fromStdString((dir / "data").string()));
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                     QString::fromStdString((dir / "config").string()));
+  launch.setProcessEnvironment(environment);
+  launch.start(QStringLiteral("gio"), {QStringLiteral("launch"), QString::fromStdString(file)});
+  ASSERT_TRUE(launch.waitForFinished(10000));
+  EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
+  QElapsedTimer clock;
+  clock.start();
+  auto contents = [&out] {
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  while (contents().empty() && clock.elapsed() < 30000) QTest::qWait(100);
+  EXPECT_EQ(contents(), "opened") << "Stavo did not play the entry's file";
 }
 
 }  // namespace
