@@ -67,6 +67,11 @@ bool enabledIn(const Node& node) {
   return node.has(ATSPI_STATE_SENSITIVE) || node.has(ATSPI_STATE_ENABLED);
 }
 
+// Controls whose own value is their scroll position.
+bool barRole(std::uint32_t role) {
+  return role == ATSPI_ROLE_SCROLL_BAR || role == ATSPI_ROLE_SLIDER;
+}
+
 bool checkable(const Node& node) {
   return atspi::checkableRole(node.role) || node.has(ATSPI_STATE_CHECKABLE);
 }
@@ -481,8 +486,12 @@ ControlResult AtspiControls::selectTab(ControlId id, int index) {
 }
 
 std::optional<Node> AtspiControls::scrollBarOf(const Node& control, bool vertical) {
-  if (control.role == ATSPI_ROLE_SCROLL_BAR) {
-    if (control.interfaces & atspi::kValue) return control;
+  // A bar or slider scrolls only the way it lies; one that says neither way
+  // takes both.
+  if (barRole(control.role)) {
+    const bool other = control.has(vertical ? ATSPI_STATE_HORIZONTAL : ATSPI_STATE_VERTICAL) &&
+                       !control.has(vertical ? ATSPI_STATE_VERTICAL : ATSPI_STATE_HORIZONTAL);
+    if ((control.interfaces & atspi::kValue) && !other) return control;
     return std::nullopt;
   }
   const auto pick = [&](const Tree& tree) -> std::optional<Node> {
@@ -527,7 +536,11 @@ ControlResult AtspiControls::scrollTo(ControlId id, bool vertical, int position)
 ControlResult AtspiControls::wheel(ControlId id, int delta) {
   const Probe p = probe(id);
   if (p.result != ControlResult::done) return p.result;
-  const auto bar = scrollBarOf(p.node, true);
+  // The wheel moves a bar or slider whichever way it lies, anything else
+  // through its vertical bar.
+  const auto bar = barRole(p.node.role) && (p.node.interfaces & atspi::kValue)
+                       ? std::optional<Node>(p.node)
+                       : scrollBarOf(p.node, true);
   if (!bar) return ControlResult::notPossible;
   Batch batch(*bus());
   const std::size_t current = batch.property(bar->ref, kValue, "CurrentValue");
