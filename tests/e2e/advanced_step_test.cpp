@@ -572,6 +572,30 @@ TEST_F(QtTargetE2ETest, HiddenParentIsOperatedOnlyByTheWaysThatIncludeHiddenWind
   EXPECT_TRUE(textBecomes(window, "Edit", "ran Second"));
 }
 
+// The slider's label says where it stands. Qt does not say which way a
+// slider lies: it takes both ways.
+TEST_F(QtTargetE2ETest, ScrollAndWheelStepsMoveASlider) {
+  const auto label = [&] {
+    for (const auto& c : controls->controlsOf(window)) {
+      if (c.className == "Static" && c.text.starts_with("slider ")) return c.text.substr(7);
+    }
+    return std::string("(none)");
+  };
+  ASSERT_EQ(label(), "50");
+  const struct {
+    const char* step;
+    const char* position;
+  } moves[] = {
+      {"横ｽｸﾛｰﾙ,30", "30"}, {"ﾎｲｰﾙ回転,-2", "36"}, {"ﾎｲｰﾙ回転,1", "33"},
+      {"縦ｽｸﾛｰﾙ,80", "80"}, {"8,1000", "100"},     {"ﾎｲｰﾙ回転,-1", "100"},
+  };
+  for (const auto& m : moves) {
+    ASSERT_TRUE(play({"0," + title + ",Slider," + m.step}));
+    EXPECT_TRUE(eventually([&] { return label() == m.position; }, 2000ms))
+        << m.step << ": " << label();
+  }
+}
+
 TEST_F(QtTargetE2ETest, FocusStepMovesTheFocusToTheNamedControl) {
   ASSERT_TRUE(setText(window, "Edit", "欄"));
   const struct {
