@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 // Qt's and the core's headers before Xlib's (e2e_support.h): Xlib defines
 // None, Bool and Status as macros.
+#include <atspi/atspi-constants.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,98 @@ using cp932::sj;
 using platform::AtspiControls;
 using platform::WindowId;
 using player::testing::Line;
+
+// What AT-SPI itself says of a program's objects, asked call by call on the
+// bus apart from the backend under test. Not through libatspi: its event
+// handling, run inside its own calls, can call back into the bus and hang.
+struct Seen {
+  std::string role;  // the role's name as AT-SPI gives it
+  std::string text;  // the name, else a text's contents (UTF-8)
+  bool focused = false;
+  bool sensitive = false;
+  bool vertical = false;
+  std::optional<double> value;
+  double increment = 0;
+};
+
+void see(platform::atspi::Bus& bus, const platform::atspi::ObjectRef& object,
+         std::vector<Seen>& seen, int depth = 0) {
+  using platform::atspi::Arg;
+  constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
+  constexpr const char* kValue = "org.a11y.atspi.Value";
+  platform::atspi::Batch batch(bus);
+  const std::size_t role = batch.call(object, kAccessible, "GetRole");
+  const std::size_t roleName = batch.call(object, kAccessible, "GetRoleName");
+  const std::size_t name = batch.property(object, kAccessible, "Name");
+  const std::size_t states = batch.call(object, kAccessible, "GetState");
+  const std::size_t interfaces = batch.call(object, kAccessible, "GetInterfaces");
+  const std::size_t children = batch.call(object, kAccessible, "GetChildren");
+  if (depth > 0) {
+    const auto offered = batch.reply(interfaces).strings();
+    const auto offers = [&](const char* interface) {
+      return std::find(offered.begin(), offered.end(), interface) != offered.end();
+    };
+    Seen s;
+    s.role = batch.reply(roleName).string();
+    s.text = batch.reply(name).string();
+    const std::uint64_t bits = batch.reply(states).states();
+    s.focused = (bits >> ATSPI_STATE_FOCUSED) & 1u;
+    s.sensitive = (bits >> ATSPI_STATE_SENSITIVE) & 1u;
+    s.vertical = (bits >> ATSPI_STATE_VERTICAL) & 1u;
+    platform::atspi::Batch more(bus);
+    if (s.text.empty() && offers("org.a11y.atspi.Text")) {
+      s.text =
+          more.reply(more.call(object, "org.a11y.atspi.Text", "GetText", {Arg::i(0), Arg::i(-1)}))
+              .string();
+    }
+    if (offers(kValue)) {
+      s.value = more.reply(more.property(object, kValue, "CurrentValue")).real();
+      s.increment = more.reply(more.property(object, kValue, "MinimumIncrement")).real();
+    }
+    seen.push_back(std::move(s));
+  }
+  // Menus and the rows of lists are no controls.
+  const std::uint32_t r = batch.reply(role).uint32();
+  if (r == ATSPI_ROLE_MENU_BAR || r == ATSPI_ROLE_TABLE || r == ATSPI_ROLE_TREE_TABLE ||
+      r == ATSPI_ROLE_LIST || r == ATSPI_ROLE_LIST_BOX) {
+    return;
+  }
+  for (const auto& child : batch.reply(children).objects()) see(bus, child, seen, depth + 1);
+}
+
+// The objects of the program's windows, depth first.
+std::vector<Seen> seenOf(pid_t pid) {
+  static const auto bus = platform::atspi::Bus::connect(AtspiControls::kDefaultTimeoutMs);
+  std::vector<Seen> seen;
+  if (!bus) return seen;
+  platform::atspi::Batch registry(*bus);
+  const auto& apps =
+      registry.reply(registry.call({"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"},
+                                   "org.a11y.atspi.Accessible", "GetChildren"));
+  for (const auto& app : apps.objects()) {
+    platform::atspi::Batch owner(*bus);
+    const auto& process = owner.reply(
+        owner.call({"org.freedesktop.DBus", "/org/freedesktop/DBus"}, "org.freedesktop.DBus",
+                   "GetConnectionUnixProcessID", {platform::atspi::Arg::s(app.bus)}));
+    if (process.ok() && static_cast<pid_t>(process.uint32()) == pid) see(*bus, app, seen);
+  }
+  return seen;
+}
+
+// Its objects with a value (scroll bars, sliders, ...), depth first.
+std::vector<Seen> valuesOf(pid_t pid) {
+  std::vector<Seen> all = seenOf(pid);
+  std::erase_if(all, [](const Seen& s) { return !s.value; });
+  return all;
+}
+
+// The object that has the focus, as "role:text"; "(none)" when none has.
+std::string focusedIn(pid_t pid) {
+  for (const Seen& s : seenOf(pid)) {
+    if (s.focused) return s.role + ":" + s.text;
+  }
+  return "(none)";
+}
 
 // A program whose standard output goes to a file of the test's.
 struct Captured {
@@ -238,6 +334,144 @@ TEST_F(AdvancedStepE2ETest, YadCheckBoxesAndComboBoxFollowTheSteps) {
   EXPECT_EQ(yad.output(), "FALSE|beta|TRUE|\n");
 }
 
+// yad's scale is a horizontal slider, 0 to 100 by steps of 1: it scrolls
+// itself, and a wheel notch moves it three steps, towards the start when
+// turned away from the user. "Button(2)" is OK.
+TEST_F(AdvancedStepE2ETest, ScrollAndWheelStepsMoveASlider) {
+  const std::string title = uniqueName("scale");
+  Captured yad("yad --scale --title=" + title + " --value=50 --min-value=0 --max-value=100");
+  ASSERT_NE(windowOf(title), 0u);
+  const auto position = [&] {
+    const auto values = valuesOf(yad.child.pid());
+    return values.size() == 1 ? *values[0].value : -1.0;
+  };
+  ASSERT_EQ(position(), 50);
+
+  const struct {
+    const char* step;  // operation and value
+    double position;
+  } moves[] = {
+      {"横ｽｸﾛｰﾙ,30", 30},    {"縦ｽｸﾛｰﾙ,80", 30},                 // not the way it lies
+      {"ﾎｲｰﾙ回転,-2", 36},   {"13,1", 33},          {"8,x", 0},  // not a number: 0
+      {"ﾎｲｰﾙ回転,1", 0},     {"横ｽｸﾛｰﾙ,1000", 100}, {"ﾎｲｰﾙ回転,-1", 100},
+      {"ﾎｲｰﾙ回転,99999", 0},  // as far as the delta's 16 bits turn
+      {"8,64", 64},
+  };
+  for (const auto& m : moves) {
+    ASSERT_TRUE(play({"0," + title + ",Slider," + m.step}));
+    EXPECT_EQ(position(), m.position) << m.step;
+  }
+  ASSERT_TRUE(play({"0," + title + ",Button(2),ﾏｳｽｸﾘｯｸ"}));
+  ASSERT_TRUE(yad.child.exits());
+  EXPECT_EQ(yad.output(), "64\n");
+}
+
+// yad's text view of a long text with long lines. The text scrolls through
+// the bars of its scroll pane, "ScrollBar" the horizontal one and
+// "ScrollBar(2)" the vertical one; a wheel notch is three of the bar's
+// increments.
+TEST_F(AdvancedStepE2ETest, ScrollAndWheelStepsMoveTheBarsOfAScrolledText) {
+  const std::string path = "/tmp/" + uniqueName("long-text");
+  {
+    std::ofstream text(path);
+    for (int line = 1; line <= 400; ++line) {
+      text << "line " << line << ' ' << std::string(300, 'x') << '\n';
+    }
+  }
+  const std::string title = uniqueName("text");
+  Child yad({"yad", "--text-info", "--title=" + title, "--filename=" + path});
+  const WindowId window = windowOf(title);
+  std::remove(path.c_str());
+  ASSERT_NE(window, 0u);
+  const auto bar = [&](bool vertical) {
+    for (const Seen& s : valuesOf(yad.pid())) {
+      if (s.role == "scroll bar" && s.vertical == vertical) return s;
+    }
+    return Seen{};
+  };
+  ASSERT_TRUE(bar(true).value && bar(false).value);
+  const double notch = 3 * bar(true).increment;
+  ASSERT_GT(notch, 0);
+
+  const std::string t = "0," + title + ",";
+  const struct {
+    std::string step;
+    double vertical, horizontal;
+  } moves[] = {
+      {t + "Edit,縦ｽｸﾛｰﾙ,500", 500, 0},
+      {t + "Edit,横ｽｸﾛｰﾙ,120", 500, 120},
+      {t + "Edit,ﾎｲｰﾙ回転,-2", 500 + 2 * notch, 120},
+      {t + "ScrollBar(2),ﾎｲｰﾙ回転,2", 500, 120},
+      {t + "ScrollBar,縦ｽｸﾛｰﾙ,0", 500, 120},  // the horizontal bar
+      {t + "ScrollBar,8,40", 500, 40},
+      {t + "ScrollBar(2),7,0", 0, 40},
+      {t + "Edit,ﾎｲｰﾙ回転,3", 0, 40},
+      {t + "Button,縦ｽｸﾛｰﾙ,300", 0, 40},  // Cancel scrolls nothing
+      {t + "Button,ﾎｲｰﾙ回転,-1", 0, 40},
+  };
+  for (const auto& m : moves) {
+    ASSERT_TRUE(play({m.step}));
+    EXPECT_NEAR(*bar(true).value, m.vertical, 0.01) << m.step;
+    EXPECT_NEAR(*bar(false).value, m.horizontal, 0.01) << m.step;
+  }
+}
+
+// The focus goes to the control the step names; a control that takes none
+// (the label "Static") or one that does not exist leaves it where it was.
+TEST_F(AdvancedStepE2ETest, FocusStepMovesTheFocusToTheNamedControl) {
+  const std::string title = uniqueName("focus");
+  Child zenity({"zenity", "--forms", "--title=" + title, "--add-entry=名前", "--add-entry=Mail"});
+  ASSERT_NE(windowOf(title), 0u);
+  const std::string t = "0," + title + ",";
+  ASSERT_TRUE(play({t + "Edit(2),2,一", t + "Edit,2,二"}));
+  const struct {
+    const char* step;
+    const char* focused;
+  } moves[] = {
+      {"Edit,ﾌｫｰｶｽ", "text:二"},
+      {"Edit(2),ﾌｫｰｶｽ", "text:一"},
+      {"Button(2),ﾌｫｰｶｽ", "push button:OK"},
+      {"Static,ﾌｫｰｶｽ", "push button:OK"},
+      {"Edit,ﾌｫｰｶｽ", "text:二"},
+      {"Nothing,ﾌｫｰｶｽ", "text:二"},
+  };
+  for (const auto& m : moves) {
+    ASSERT_TRUE(play({t + m.step}));
+    EXPECT_TRUE(eventually([&] { return focusedIn(zenity.pid()) == m.focused; }, 2000ms))
+        << m.step << ": " << focusedIn(zenity.pid());
+  }
+}
+
+// AT-SPI offers no way to enable or disable another program's control: the
+// backend says so, and the steps leave the controls as they were.
+TEST_F(AdvancedStepE2ETest, EnablingAndDisablingAreNotPossibleAndChangeNothing) {
+  const std::string title = uniqueName("enable");
+  Captured zenity("zenity --entry --title=" + title);
+  const WindowId window = windowOf(title);
+  ASSERT_NE(window, 0u);
+  const auto table = controls->controlsOf(window);
+  ASSERT_FALSE(table.empty());
+  for (const auto& c : table) {
+    EXPECT_EQ(controls->setEnabled(c.id, false), platform::ControlResult::notPossible);
+    EXPECT_EQ(controls->setEnabled(c.id, true), platform::ControlResult::notPossible);
+  }
+
+  const std::string t = "0," + title + ",";
+  ASSERT_TRUE(play({t + "Edit,ｵﾌﾞｼﾞｪｸﾄ無効化", t + "Button(2),ｵﾌﾞｼﾞｪｸﾄ無効化",
+                    t + "Edit,ｵﾌﾞｼﾞｪｸﾄ状態取得,$edit$", t + "Button(2),ｵﾌﾞｼﾞｪｸﾄ状態取得,$ok$"}));
+  EXPECT_EQ(variable("$edit$"), "True");
+  EXPECT_EQ(variable("$ok$"), "True");
+  for (const Seen& s : seenOf(zenity.child.pid())) {
+    if (s.role == "text" || s.role == "push button") {
+      EXPECT_TRUE(s.sensitive) << s.text;
+    }
+  }
+  // Both still work.
+  ASSERT_TRUE(play({t + "Edit,2,まだ使える", t + "Button(2),ﾏｳｽｸﾘｯｸ"}));
+  ASSERT_TRUE(zenity.child.exits());
+  EXPECT_EQ(zenity.output(), "まだ使える\n");
+}
+
 class QtTargetE2ETest : public AdvancedStepE2ETest {
  protected:
   void SetUp() override {
@@ -338,6 +572,55 @@ TEST_F(QtTargetE2ETest, HiddenParentIsOperatedOnlyByTheWaysThatIncludeHiddenWind
   EXPECT_TRUE(textBecomes(window, "Edit", "ran Second"));
 }
 
+// The slider's label says where it stands. Qt does not say which way a
+// slider lies: it takes both ways.
+TEST_F(QtTargetE2ETest, ScrollAndWheelStepsMoveASlider) {
+  const auto label = [&] {
+    for (const auto& c : controls->controlsOf(window)) {
+      if (c.className == "Static" && c.text.starts_with("slider ")) return c.text.substr(7);
+    }
+    return std::string("(none)");
+  };
+  ASSERT_EQ(label(), "50");
+  const struct {
+    const char* step;
+    const char* position;
+  } moves[] = {
+      {"横ｽｸﾛｰﾙ,30", "30"}, {"ﾎｲｰﾙ回転,-2", "36"}, {"ﾎｲｰﾙ回転,1", "33"},
+      {"縦ｽｸﾛｰﾙ,80", "80"}, {"8,1000", "100"},     {"ﾎｲｰﾙ回転,-1", "100"},
+  };
+  for (const auto& m : moves) {
+    ASSERT_TRUE(play({"0," + title + ",Slider," + m.step}));
+    EXPECT_TRUE(eventually([&] { return label() == m.position; }, 2000ms))
+        << m.step << ": " << label();
+  }
+}
+
+TEST_F(QtTargetE2ETest, FocusStepMovesTheFocusToTheNamedControl) {
+  ASSERT_TRUE(setText(window, "Edit", "欄"));
+  const struct {
+    const char* step;
+    const char* focused;
+  } moves[] = {
+      {"Button,ﾌｫｰｶｽ", "check box:確認する"},
+      {"Edit,ﾌｫｰｶｽ", "text:欄"},
+      {"Button,ﾌｫｰｶｽ", "check box:確認する"},
+  };
+  for (const auto& m : moves) {
+    ASSERT_TRUE(play({"0," + title + "," + m.step}));
+    EXPECT_TRUE(eventually([&] { return focusedIn(target->pid()) == m.focused; }, 2000ms))
+        << m.step << ": " << focusedIn(target->pid());
+  }
+  // Qt 6.4's combo box offers no focus action: the focus stays where it was.
+  const auto table = targeting::controlTable(*controls, window);
+  const targeting::ControlEntry* combo = targeting::findEntry(table, "ComboBox");
+  ASSERT_TRUE(combo);
+  EXPECT_EQ(controls->focus(combo->control.id), platform::ControlResult::notPossible);
+  ASSERT_TRUE(play({"0," + title + ",ComboBox,ﾌｫｰｶｽ"}));
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(focusedIn(target->pid()), "check box:確認する");
+}
+
 TEST_F(QtTargetE2ETest, EncryptedTextIsDecryptedIntoTheFieldAndABadOneWritesNothing) {
   const std::string plain = "合言葉 Pass!COMMA!1";
   const ops::CipherResult secret = ops::encryptText(sj(plain), ops::kDefaultCipherKey);
@@ -406,6 +689,11 @@ TEST_F(AdvancedStepE2ETest, WidgetFactoryTabsAndMenuCommandsRunByIdentifier) {
   }
   ASSERT_TRUE(play({button + "18),ﾁｪｯｸ状態取得,$18$"}));
   EXPECT_EQ(variable("$18$"), "True");
+  // Enabling a disabled radio or disabling an enabled one is not possible.
+  ASSERT_TRUE(play({button + "10),ｵﾌﾞｼﾞｪｸﾄ有効化", button + "12),ｵﾌﾞｼﾞｪｸﾄ無効化",
+                    button + "10),ｵﾌﾞｼﾞｪｸﾄ状態取得,$10$", button + "12),ｵﾌﾞｼﾞｪｸﾄ状態取得,$12$"}));
+  EXPECT_EQ(variable("$10$"), "False");
+  EXPECT_EQ(variable("$12$"), "True");
 
   // The first notebook: a tab by number, by caption, and one it does not have.
   const auto shownPage = [&] {

@@ -453,6 +453,36 @@ TEST(ObjectBrowserOnTheDesktop, ARealProgramsControlsAndMenu) {
   };
   EXPECT_TRUE(editReads("こんにちは, world"));
 
+  // The answers to the scroll and wheel questions are what the test button
+  // moves the slider by; its label says where it stands.
+  std::string answer;
+  dialog.setAsk([&answer](const std::string&, const std::string&) { return answer; });
+  const auto sliderAt = [&](const char* position) {
+    return QTest::qWaitFor(
+        [&] {
+          for (const auto& c : desktop->controls().controlsOf(window)) {
+            if (c.className == "Static" && c.text == std::string("slider ") + position) return true;
+          }
+          return false;
+        },
+        5000);
+  };
+  clickRow(targets, "Slider");
+  const struct {
+    Op operation;
+    const char* answer;
+    const char* position;
+  } moves[] = {{Op::ScrollHorizontal, "30", "30"}, {Op::Wheel, "-2", "36"}};
+  for (const auto& m : moves) {
+    answer = m.answer;
+    QTest::mouseClick(operationButton(dialog, m.operation), Qt::LeftButton);
+    EXPECT_EQ(toCp932(parameterShown(dialog)), sj("ﾀｲﾄﾙ名でｵﾌﾞｼﾞｪｸﾄ操作,") + title + ",Slider," +
+                                                   targeting::controlOperationPhrase(m.operation) +
+                                                   "," + m.answer);
+    QTest::mouseClick(control<QPushButton>(dialog, "btnTest"), Qt::LeftButton);
+    EXPECT_TRUE(sliderAt(m.position)) << m.answer;
+  }
+
   control<QTabWidget>(dialog, "tabMode")->setCurrentIndex(1);
   clickRow(control<QTreeWidget>(dialog, "treeMenu"), "Open --> 2");
   EXPECT_EQ(toCp932(parameterShown(dialog)), sj("ﾀｲﾄﾙ名でﾒﾆｭｰ操作,") + title + ",2");

@@ -1,13 +1,13 @@
 #include "platform/x11/atspi_controls.h"
 
 #include <atspi/atspi-constants.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <strings.h>
 #include <thread>
 
 #include "platform/cp932.h"
@@ -65,6 +65,11 @@ bool checkedIn(const Node& node) {
 
 bool enabledIn(const Node& node) {
   return node.has(ATSPI_STATE_SENSITIVE) || node.has(ATSPI_STATE_ENABLED);
+}
+
+// Controls whose own value is their scroll position.
+bool barRole(std::uint32_t role) {
+  return role == ATSPI_ROLE_SCROLL_BAR || role == ATSPI_ROLE_SLIDER;
 }
 
 bool checkable(const Node& node) {
@@ -139,8 +144,8 @@ AtspiControls::Frame AtspiControls::frameOf(WindowId window) {
   for (const auto& app : apps) {
     if (pids_.count(app.bus)) continue;
     asked.emplace_back(app.bus, pidBatch.call({"org.freedesktop.DBus", "/org/freedesktop/DBus"},
-                                              "org.freedesktop.DBus",
-                                              "GetConnectionUnixProcessID", {Arg::s(app.bus)}));
+                                              "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                              {Arg::s(app.bus)}));
   }
   for (const auto& [name, index] : asked) {
     const auto& reply = pidBatch.reply(index);
@@ -165,10 +170,9 @@ AtspiControls::Frame AtspiControls::frameOf(WindowId window) {
   Batch nameBatch(*b);
   std::vector<std::pair<std::size_t, std::size_t>> questions;
   for (const auto& frame : frames) {
-    questions.emplace_back(
-        nameBatch.property(frame.ref, kAccessible, "Name"),
-        nameBatch.call(frame.ref, "org.a11y.atspi.Component", "GetExtents",
-                       {Arg::u(ATSPI_COORD_TYPE_SCREEN)}));
+    questions.emplace_back(nameBatch.property(frame.ref, kAccessible, "Name"),
+                           nameBatch.call(frame.ref, "org.a11y.atspi.Component", "GetExtents",
+                                          {Arg::u(ATSPI_COORD_TYPE_SCREEN)}));
   }
   // Of several frames with the title, the one whose place is nearest the
   // window's. A frame without a name (GTK's header bars leave it empty) is
@@ -212,8 +216,8 @@ std::string AtspiControls::textOf(const Node& node) {
   }
   if (!field.empty()) {
     Batch batch(*bus());
-    const auto& reply = batch.reply(
-        batch.call(field, "org.a11y.atspi.Text", "GetText", {Arg::i(0), Arg::i(-1)}));
+    const auto& reply =
+        batch.reply(batch.call(field, "org.a11y.atspi.Text", "GetText", {Arg::i(0), Arg::i(-1)}));
     if (reply.ok()) return reply.string();
   }
   return node.name;
@@ -262,8 +266,7 @@ std::vector<ControlInfo> AtspiControls::readControls(WindowId window, atspi::Ask
   if (tree.status != CallStatus::ok) return {};
   const auto order = atspi::depthFirst(tree, [&](const Node& node) {
     if (atspi::menuRole(node.role)) return false;
-    const bool inCombo =
-        node.parent >= 0 && tree.nodes[node.parent].role == ATSPI_ROLE_COMBO_BOX;
+    const bool inCombo = node.parent >= 0 && tree.nodes[node.parent].role == ATSPI_ROLE_COMBO_BOX;
     return !(inCombo && atspi::itemContainerRole(node.role));
   });
 
@@ -375,8 +378,8 @@ ControlResult AtspiControls::writeText(ControlId id, std::string_view text) {
     target = *entry;
   }
   Batch batch(*bus());
-  return resultOf(batch.reply(batch.call(target, "org.a11y.atspi.EditableText",
-                                         "SetTextContents", {Arg::s(cp932::toUtf8(text))})));
+  return resultOf(batch.reply(batch.call(target, "org.a11y.atspi.EditableText", "SetTextContents",
+                                         {Arg::s(cp932::toUtf8(text))})));
 }
 
 ControlCheck AtspiControls::readCheck(ControlId id) {
@@ -419,8 +422,8 @@ ControlResult AtspiControls::selectEntry(ControlId id, std::string_view text, bo
   if (p.node.role != ATSPI_ROLE_COMBO_BOX) return ControlResult::notPossible;
   // The entries are the items of the combo box's popup menu or list.
   const Tree tree = atspi::readTree(*bus(), p.node.ref, [](const Node& node) {
-    return node.depth == 0 || (node.depth == 1 && (atspi::menuRole(node.role) ||
-                                                   atspi::itemContainerRole(node.role)));
+    return node.depth == 0 ||
+           (node.depth == 1 && (atspi::menuRole(node.role) || atspi::itemContainerRole(node.role)));
   });
   if (tree.status != CallStatus::ok) return resultOf(tree.status);
   const Node* popup = nullptr;
@@ -440,8 +443,7 @@ ControlResult AtspiControls::selectEntry(ControlId id, std::string_view text, bo
     if (exact ? name != wanted : name.compare(0, wanted.size(), wanted) != 0) continue;
     if (p.node.interfaces & atspi::kSelection) {
       Batch batch(*bus());
-      return resultOf(batch.reply(batch.call(p.node.ref, "org.a11y.atspi.Selection",
-                                             "SelectChild",
+      return resultOf(batch.reply(batch.call(p.node.ref, "org.a11y.atspi.Selection", "SelectChild",
                                              {Arg::i(static_cast<std::int32_t>(k))})));
     }
     // Without Selection only an item's own click selects it; Qt's "Toggle"
@@ -457,7 +459,8 @@ std::vector<std::string> AtspiControls::tabCaptions(ControlId id) {
   const Tree tree = childrenOf(p.node.ref);
   std::vector<std::string> captions;
   for (std::size_t i = 1; i < tree.nodes.size(); ++i) {
-    if (tree.nodes[i].role == ATSPI_ROLE_PAGE_TAB) captions.push_back(cp932Text(tree.nodes[i].name));
+    if (tree.nodes[i].role == ATSPI_ROLE_PAGE_TAB)
+      captions.push_back(cp932Text(tree.nodes[i].name));
   }
   return captions;
 }
@@ -474,8 +477,7 @@ ControlResult AtspiControls::selectTab(ControlId id, int index) {
     if (tab.role != ATSPI_ROLE_PAGE_TAB || seen++ != index) continue;
     if (p.node.interfaces & atspi::kSelection) {
       Batch batch(*bus());
-      return resultOf(batch.reply(batch.call(p.node.ref, "org.a11y.atspi.Selection",
-                                             "SelectChild",
+      return resultOf(batch.reply(batch.call(p.node.ref, "org.a11y.atspi.Selection", "SelectChild",
                                              {Arg::i(static_cast<std::int32_t>(k))})));
     }
     return act(tab.ref, {"press", "click", "switch", "activate"});
@@ -484,8 +486,12 @@ ControlResult AtspiControls::selectTab(ControlId id, int index) {
 }
 
 std::optional<Node> AtspiControls::scrollBarOf(const Node& control, bool vertical) {
-  if (control.role == ATSPI_ROLE_SCROLL_BAR) {
-    if (control.interfaces & atspi::kValue) return control;
+  // A bar or slider scrolls only the way it lies; one that says neither way
+  // takes both.
+  if (barRole(control.role)) {
+    const bool other = control.has(vertical ? ATSPI_STATE_HORIZONTAL : ATSPI_STATE_VERTICAL) &&
+                       !control.has(vertical ? ATSPI_STATE_VERTICAL : ATSPI_STATE_HORIZONTAL);
+    if ((control.interfaces & atspi::kValue) && !other) return control;
     return std::nullopt;
   }
   const auto pick = [&](const Tree& tree) -> std::optional<Node> {
@@ -513,9 +519,9 @@ std::optional<Node> AtspiControls::scrollBarOf(const Node& control, bool vertica
 
 ControlResult AtspiControls::setValue(const ObjectRef& ref, double value) {
   Batch batch(*bus());
-  const auto& reply = batch.reply(batch.call(ref, "org.freedesktop.DBus.Properties", "Set",
-                                             {Arg::s(kValue), Arg::s("CurrentValue"),
-                                              Arg::vd(value)}));
+  const auto& reply =
+      batch.reply(batch.call(ref, "org.freedesktop.DBus.Properties", "Set",
+                             {Arg::s(kValue), Arg::s("CurrentValue"), Arg::vd(value)}));
   return resultOf(reply.status());
 }
 
@@ -530,7 +536,11 @@ ControlResult AtspiControls::scrollTo(ControlId id, bool vertical, int position)
 ControlResult AtspiControls::wheel(ControlId id, int delta) {
   const Probe p = probe(id);
   if (p.result != ControlResult::done) return p.result;
-  const auto bar = scrollBarOf(p.node, true);
+  // The wheel moves a bar or slider whichever way it lies, anything else
+  // through its vertical bar.
+  const auto bar = barRole(p.node.role) && (p.node.interfaces & atspi::kValue)
+                       ? std::optional<Node>(p.node)
+                       : scrollBarOf(p.node, true);
   if (!bar) return ControlResult::notPossible;
   Batch batch(*bus());
   const std::size_t current = batch.property(bar->ref, kValue, "CurrentValue");
@@ -570,8 +580,8 @@ ControlResult AtspiControls::setDateTime(ControlId id, std::string_view dateTime
     target = *entry;
   }
   Batch batch(*bus());
-  return resultOf(batch.reply(batch.call(target, "org.a11y.atspi.EditableText",
-                                         "SetTextContents", {Arg::s(cp932::toUtf8(dateTime))})));
+  return resultOf(batch.reply(batch.call(target, "org.a11y.atspi.EditableText", "SetTextContents",
+                                         {Arg::s(cp932::toUtf8(dateTime))})));
 }
 
 namespace {
@@ -641,8 +651,8 @@ AtspiControls::Menu AtspiControls::menu(WindowId window) {
   int bar = -1;
   for (const int i : order) {
     if (tree.nodes[i].role != ATSPI_ROLE_MENU_BAR) continue;
-    if (bar < 0 || (!tree.nodes[bar].has(ATSPI_STATE_SHOWING) &&
-                    tree.nodes[i].has(ATSPI_STATE_SHOWING))) {
+    if (bar < 0 ||
+        (!tree.nodes[bar].has(ATSPI_STATE_SHOWING) && tree.nodes[i].has(ATSPI_STATE_SHOWING))) {
       bar = i;
     }
   }
@@ -651,7 +661,9 @@ AtspiControls::Menu AtspiControls::menu(WindowId window) {
   return m;
 }
 
-std::vector<MenuEntry> AtspiControls::menuOf(WindowId window) { return menu(window).entries; }
+std::vector<MenuEntry> AtspiControls::menuOf(WindowId window) {
+  return menu(window).entries;
+}
 
 ControlResult AtspiControls::invokeMenuCommand(WindowId window, int commandId) {
   const Menu m = menu(window);

@@ -75,8 +75,9 @@ class AtspiControls final : public Controls {
   atspi::Tree childrenOf(const atspi::ObjectRef& ref);
   // The first direct child that takes text (a combo box's entry, ...).
   std::optional<atspi::ObjectRef> editableChildOf(const atspi::ObjectRef& ref);
-  // The scroll bar that scrolls the control (itself, a child, or a sibling
-  // in its scroll pane) in that direction; empty ref when there is none.
+  // The scroll bar that scrolls the control in that direction: itself when
+  // it is a scroll bar or slider lying that way, else a bar among its
+  // children or its scroll pane's; none when there is none.
   std::optional<atspi::Node> scrollBarOf(const atspi::Node& control, bool vertical);
   ControlResult setValue(const atspi::ObjectRef& ref, double value);
   Menu menu(WindowId window);
@@ -86,9 +87,9 @@ class AtspiControls final : public Controls {
   bool busTried_ = false;
   std::unique_ptr<atspi::Bus> bus_;
   std::map<atspi::ObjectRef, ControlId> ids_;
-  std::vector<atspi::ObjectRef> refs_;   // by id - 1
-  std::map<ControlId, int> depths_;      // as the last table found them
-  std::map<std::string, int> pids_;      // bus name of a program -> its process id
+  std::vector<atspi::ObjectRef> refs_;  // by id - 1
+  std::map<ControlId, int> depths_;     // as the last table found them
+  std::map<std::string, int> pids_;     // bus name of a program -> its process id
   struct KnownFrame {
     int pid = 0;
     atspi::ObjectRef ref;

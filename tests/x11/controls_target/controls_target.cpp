@@ -1,7 +1,7 @@
 // A small Qt Widgets program whose controls the AT-SPI tests drive: a line
-// edit, a check box, a combo box, a tab widget and a menu bar whose commands
-// write what they did into the line edit. The window title is the first
-// argument.
+// edit, a check box, a combo box, a tab widget, a slider whose label says
+// where it stands and a menu bar whose commands write what they did into the
+// line edit. The window title is the first argument.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -30,15 +31,25 @@ int main(int argc, char** argv) {
     tabs->addTab(new QLabel(QString::fromUtf8(caption) + QStringLiteral(" page")),
                  QString::fromUtf8(caption));
   }
+  auto* slider = new QSlider(Qt::Horizontal);
+  slider->setRange(0, 100);
+  slider->setValue(50);
+  auto* position = new QLabel(QStringLiteral("slider 50"));
+  QObject::connect(slider, &QSlider::valueChanged, position, [position](int value) {
+    position->setText(QStringLiteral("slider %1").arg(value));
+  });
   layout->addWidget(edit);
   layout->addWidget(check);
   layout->addWidget(combo);
   layout->addWidget(tabs);
+  layout->addWidget(slider);
+  layout->addWidget(position);
   window.setCentralWidget(central);
 
   // Menu commands say in the line edit that they ran.
   auto command = [edit](QMenu* menu, const QString& caption) {
-    menu->addAction(caption, edit, [edit, caption] { edit->setText(QStringLiteral("ran ") + caption); });
+    menu->addAction(caption, edit,
+                    [edit, caption] { edit->setText(QStringLiteral("ran ") + caption); });
   };
   QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
   command(file, QStringLiteral("New"));
