@@ -755,11 +755,6 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     for (cv::Point p : points) tiles.insert(replay.tileOf(p.x, p.y));
     return static_cast<double>(tiles.size()) > kReplayShare * replay.tileCount();
   };
-  auto replayTilesOf = [&](const std::vector<cv::Point>& points) {
-    std::vector<int> tiles;
-    for (cv::Point p : points) tiles.push_back(replay.tileOf(p.x, p.y));
-    replay.replay(tiles);
-  };
   auto finish = [&](MatchFacts facts) {
     report_.tilesReplayed = replay.tilesReplayed();
     last_ = LastFound{hash, templ.size(), capture.size(), {facts.x, facts.y}};
@@ -778,7 +773,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     high = squared ? -k.g.low : k.g.high;
   } else {
     if (tooManyTiles(contenders)) return exhaustive(capture, templ, method);
-    replayTilesOf(contenders);
+    replay.replay(contenders);
     double best = -std::numeric_limits<double>::infinity();
     for (cv::Point p : contenders) {
       const double v = replay.valueAt(p.x, p.y);
@@ -846,7 +841,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   }
   if (!veryLow && !unsure.empty()) {
     if (tooManyTiles(unsure)) return exhaustive(capture, templ, method);
-    replayTilesOf(unsure);
+    replay.replay(unsure);
     for (cv::Point p : unsure) veryLow = veryLow || minimumIsVeryLow(replay.valueAt(p.x, p.y));
   }
   if (veryLow) {

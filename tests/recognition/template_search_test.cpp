@@ -168,7 +168,7 @@ TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
       ASSERT_GE(replay.tileCount(), 4);  // inner and edge tiles both
       std::vector<int> all;
       for (int tile = 0; tile < replay.tileCount(); ++tile) all.push_back(tile);
-      replay.replay(all);
+      replay.replayWhole(all);
       // Every tile's corners and a lattice of positions inside it.
       for (int tile = 0; tile < replay.tileCount(); ++tile) {
         const cv::Rect area = replay.tileArea(tile);
@@ -182,6 +182,18 @@ TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
           ASSERT_EQ(replay.valueAt(p.x, p.y), full.at<float>(p))
               << cut.size() << static_cast<int>(method) << p;
         }
+      }
+      // Tiles replayed only down to the rows asked for, then further down.
+      TileReplay partial(screen, templ, stats);
+      const cv::Rect last = partial.tileArea(partial.tileCount() - 1);
+      const cv::Point shallow[] = {{1, 0}, {last.x + 2, last.y + 3}};
+      partial.replay({shallow[0], shallow[1]});
+      for (cv::Point p : shallow) {
+        ASSERT_EQ(partial.valueAt(p.x, p.y), full.at<float>(p)) << static_cast<int>(method) << p;
+      }
+      for (cv::Point p :
+           {cv::Point(3, partial.tileSize().height / 2), last.br() - cv::Point(1, 1)}) {
+        ASSERT_EQ(partial.valueAt(p.x, p.y), full.at<float>(p)) << static_cast<int>(method) << p;
       }
     }
   }
