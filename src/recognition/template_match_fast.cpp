@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -42,7 +41,9 @@ constexpr int kSmallMap = 40000;
 constexpr std::size_t kTopCount = 16;
 // Byte products worth correlating exactly rather than refining the bounds
 // with a finer cut; and beyond which whole tiles are replayed instead.
-constexpr double kDirectWork = 3e7;
+constexpr double kDirectWork = 1.5e8;
+// Byte products worth a thread of their own.
+constexpr double kProductsPerPart = 3e7;
 constexpr double kExactBudget = 2.5e8;
 // Positions kept whose value may be low enough for the degenerate test.
 constexpr std::size_t kVeryLowLimit = 100000;
@@ -528,21 +529,34 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     const double c = static_cast<double>(e.correlation);
     return scorer.fromCorrelation(denominatorOf(stats, e.sums), c, c, errorAt(p));
   };
-  // Correlates positions not correlated yet, spread over the cores.
-  auto evaluateAll = [&](const std::vector<cv::Point>& points) {
+  const Correlator correlator(templ);
+  // Correlates positions not correlated yet, spread over the cores where
+  // that pays; with their denominators given, the correlation alone.
+  auto evaluateWith = [&](const std::vector<cv::Point>& points, const Denominator* given) {
     std::vector<cv::Point> fresh;
-    for (cv::Point p : points) {
+    std::vector<Denominator> denominators;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const cv::Point p = points[k];
       if (evaluated.insert(indexOf(p)).second) {
         fresh.push_back(p);
+        if (given) denominators.push_back(given[k]);
         prepareErrorAt(p);
       }
     }
     std::vector<Goodness> goodness(fresh.size());
-    const int parts = fresh.size() < 8 ? 1 : static_cast<int>(fresh.size() / 4);
+    const double work = static_cast<double>(fresh.size()) * 3.0 * templ.cols * templ.rows;
+    const int parts =
+        static_cast<int>(std::clamp(work / kProductsPerPart, 1., std::max(fresh.size() / 4., 1.)));
     auto part = [&](int i) {
       const std::size_t n = fresh.size();
       for (std::size_t k = n * i / parts; k < n * (i + 1) / parts; ++k) {
-        goodness[k] = exactGoodness(fresh[k]);
+        const cv::Point p = fresh[k];
+        if (given) {
+          const double c = static_cast<double>(correlator.at(capture, p.x, p.y));
+          goodness[k] = scorer.fromCorrelation(denominators[k], c, c, errorAt(p));
+        } else {
+          goodness[k] = exactGoodness(p);
+        }
       }
     };
     if (parts == 1) {
@@ -555,6 +569,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
       floor = std::max(floor, goodness[k].low);
     }
   };
+  auto evaluateAll = [&](const std::vector<cv::Point>& points) { evaluateWith(points, nullptr); };
   auto evaluate = [&](cv::Point p) { evaluateAll({p}); };
 
   const std::uint64_t hash = hashOf(templ);
@@ -667,30 +682,25 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     evaluateAll(top);
   }
 
-  // Too many survivors for any finer cut: the plain search is cheaper.
   const double perPosition = 3.0 * templ.cols * templ.rows;
   const double finestTerms = 6.0 * std::ceil(templ.cols / static_cast<double>(kFinestBlock)) *
                              std::ceil(templ.rows / static_cast<double>(kFinestBlock));
   const float boundFloor = floatAtMost(floor);
-  std::atomic<std::size_t> surviving{0};
-  forRowsInParallel(map.height, [&](const cv::Range& rows) {
-    std::size_t mine = 0;
-    for (int y = rows.start; y < rows.end; ++y) {
-      mine += countAtLeast(bound.ptr<float>(y), map.width, boundFloor);
-    }
-    surviving += mine;
-  });
-  if (static_cast<double>(surviving) * std::min(perPosition, finestTerms) > kLevelBudget) {
-    return exhaustive(capture, templ, method);
-  }
+  // One pass in reading order: a row is read again only where some of it
+  // survives (a pass of all cores would cost more in starting them).
   std::vector<Survivor> survivors;
-  survivors.reserve(surviving);
+  const double survivorCost = std::min(perPosition, finestTerms);
   for (int y = 0; y < map.height; ++y) {
     const float* b = bound.ptr<float>(y);
+    if (countAtLeast(b, map.width, boundFloor) == 0) continue;
     for (int x = 0; x < map.width; ++x) {
       if (b[x] >= floor && !evaluated.contains(indexOf({x, y}))) {
         survivors.push_back({{x, y}, {}, b[x], 0});
       }
+    }
+    // Too many survivors for any finer cut: the plain search is cheaper.
+    if (static_cast<double>(survivors.size()) * survivorCost > kLevelBudget) {
+      return exhaustive(capture, templ, method);
     }
   }
 
@@ -739,11 +749,13 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     for (std::size_t next = 0; next < survivors.size() && survivors[next].high >= floor;
          batch *= 2) {
       std::vector<cv::Point> points;
+      std::vector<Denominator> denominators;
       for (; next < survivors.size() && points.size() < batch && survivors[next].high >= floor;
            ++next) {
         points.push_back(survivors[next].at);
+        denominators.push_back(survivors[next].d);
       }
-      evaluateAll(points);
+      evaluateWith(points, denominators.data());
     }
   }
   for (const Known& k : known) {

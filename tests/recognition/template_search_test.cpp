@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
@@ -114,7 +115,8 @@ TEST(TemplateSearch, PresentTemplateIsSettledWithoutThePlainSearch) {
 
 // Every position's bound holds its exact correlation, whether the capture's
 // maps are made whole or row by row; also for blocks so large and bright
-// that their square sums pass 32 bits.
+// that their square sums pass 32 bits. The correlation alone is the same as
+// with the window sums.
 TEST(BlockBound, HoldsTheExactCorrelation) {
   cv::Mat bright(1150, 1200, CV_8UC3);
   cv::theRNG().state = 11;
@@ -132,6 +134,7 @@ TEST(BlockBound, HoldsTheExactCorrelation) {
     BlockMaps maps;
     const BlockBound whole(c.capture, templ, stats, target, &maps);
     const BlockBound streamed(c.capture, templ, stats, target, nullptr);
+    const Correlator correlator(templ);
     const cv::Size map(c.capture.cols - templ.cols + 1, c.capture.rows - templ.rows + 1);
     BlockBound::Stream rows(streamed, 0);
     std::vector<float> centre(static_cast<std::size_t>(map.width)), spread(centre.size());
@@ -141,7 +144,9 @@ TEST(BlockBound, HoldsTheExactCorrelation) {
       for (int x = 0; x < map.width && y % 37 == 0; x += 23) xs.push_back(x);
       if (y == c.cut.y) xs.push_back(c.cut.x);
       for (int x : xs) {
-        const double exact = static_cast<double>(exactAt(c.capture, templ, x, y).correlation);
+        const std::int64_t correlation = exactAt(c.capture, templ, x, y).correlation;
+        EXPECT_EQ(correlator.at(c.capture, x, y), correlation) << templ.size() << x << "," << y;
+        const double exact = static_cast<double>(correlation);
         const auto [wholeCentre, wholeSpread] = whole.at(x, y);
         EXPECT_LE(std::fabs(exact - wholeCentre), wholeSpread) << templ.size() << x << "," << y;
         const auto i = static_cast<std::size_t>(x);
