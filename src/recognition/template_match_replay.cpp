@@ -1,6 +1,7 @@
 #include "recognition/template_match_replay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <opencv2/core/hal/hal.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -18,18 +19,22 @@ constexpr int kMinBlockSize = 256;
 // One channel of a picture into the top left of a transform buffer as
 // floats, the rest zero.
 void loadChannel(const cv::Mat& picture, int channel, cv::Mat& buffer) {
-  buffer.setTo(0);
-  cv::Mat plane(picture.size(), CV_8U);
-  const int pairs[] = {channel, 0};
-  cv::mixChannels(&picture, 1, &plane, 1, pairs, 1);
-  plane.convertTo(buffer(cv::Rect(0, 0, picture.cols, picture.rows)), CV_32F);
+  for (int y = 0; y < buffer.rows; ++y) {
+    float* out = buffer.ptr<float>(y);
+    int x = 0;
+    if (y < picture.rows) {
+      const std::uint8_t* in = picture.ptr<std::uint8_t>(y) + channel;
+      for (; x < picture.cols; ++x) out[x] = in[x * 3];
+    }
+    std::fill(out + x, out + buffer.cols, 0.f);
+  }
 }
 
 }  // namespace
 
 TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ,
-                       const TemplateStatistics& stats)
-    : capture_(capture), templ_(templ), stats_(stats) {
+                       const TemplateStatistics& stats, TemplateSpectra* kept)
+    : capture_(capture), templ_(templ), stats_(stats), spectra_(kept ? *kept : own_) {
   map_ = {capture.cols - templ.cols + 1, capture.rows - templ.rows + 1};
   cv::Size b;
   b.width = cvRound(templ.cols * kBlockScale);
@@ -44,6 +49,10 @@ TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ,
   block_.height = std::min(transform_.height - templ.rows + 1, map_.height);
   tilesX_ = (map_.width + block_.width - 1) / block_.width;
   tilesY_ = (map_.height + block_.height - 1) / block_.height;
+  const bool same = spectra_.transform == transform_ && spectra_.templ.size() == templ.size() &&
+                    spectra_.templ.type() == templ.type() &&
+                    cv::norm(spectra_.templ, templ, cv::NORM_INF) == 0;
+  if (!same) spectra_ = {templ.clone(), transform_, {}};
 }
 
 cv::Rect TileReplay::tileArea(int tile) const {
@@ -53,15 +62,17 @@ cv::Rect TileReplay::tileArea(int tile) const {
 }
 
 const cv::Mat& TileReplay::templateSpectrum(int channel) {
+  cv::Mat& plane = spectra_.planes[static_cast<std::size_t>(channel)];
   std::call_once(spectraMade_[static_cast<std::size_t>(channel)], [&] {
+    if (!plane.empty()) return;
     cv::Mat spectrum(transform_, CV_32F);
     loadChannel(templ_, channel, spectrum);
     const auto forward = cv::hal::DFT2D::create(transform_.width, transform_.height, CV_32F, 1, 1,
                                                 CV_HAL_DFT_IS_INPLACE, templ_.rows);
     forward->apply(spectrum.data, spectrum.step, spectrum.data, spectrum.step);
-    spectra_[static_cast<std::size_t>(channel)] = spectrum;
+    plane = spectrum;
   });
-  return spectra_[static_cast<std::size_t>(channel)];
+  return plane;
 }
 
 void TileReplay::replayRows(const std::map<int, int>& rowsOfTile) {
@@ -77,7 +88,9 @@ void TileReplay::replayRows(const std::map<int, int>& rowsOfTile) {
   }
   if (parts.empty()) return;
   // The template's transforms first, beside the tiles' forward transforms.
-  const int templateItems = 3;
+  const bool made = std::none_of(spectra_.planes.begin(), spectra_.planes.end(),
+                                 [](const cv::Mat& plane) { return plane.empty(); });
+  const int templateItems = made ? 0 : 3;
   forEachInParallel(templateItems + static_cast<int>(parts.size()), [&](int item) {
     if (item < templateItems) {
       templateSpectrum(item);
