@@ -43,7 +43,7 @@ constexpr std::size_t kTopCount = 16;
 // with a finer cut; and beyond which whole tiles are replayed instead.
 constexpr double kDirectWork = 1.5e8;
 // Byte products worth a thread of their own.
-constexpr double kProductsPerPart = 1e7;
+constexpr double kProductsPerPart = 3e7;
 constexpr double kExactBudget = 2.5e8;
 // Positions kept whose value may be low enough for the degenerate test.
 constexpr std::size_t kVeryLowLimit = 100000;
@@ -463,7 +463,6 @@ float floatAtMost(double v) {
 
 struct TemplateSearch::Scratch {
   LargeArray<float> bound;
-  TemplateSpectra spectra;
 };
 
 TemplateSearch::TemplateSearch() : scratch_(std::make_unique<Scratch>()) {}
@@ -483,7 +482,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   const cv::Size map(capture.cols - templ.cols + 1, capture.rows - templ.rows + 1);
   if (map.area() < kSmallMap) return exhaustive(capture, templ, method);
 
-  TileReplay replay(capture, templ, stats, &scratch_->spectra);
+  TileReplay replay(capture, templ, stats);
   report_.tileCount = replay.tileCount();
   const Scorer scorer(stats);
   const bool squared = scorer.squared();

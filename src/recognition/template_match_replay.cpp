@@ -33,8 +33,8 @@ void loadChannel(const cv::Mat& picture, int channel, cv::Mat& buffer) {
 }  // namespace
 
 TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ,
-                       const TemplateStatistics& stats, TemplateSpectra* kept)
-    : capture_(capture), templ_(templ), stats_(stats), spectra_(kept ? *kept : own_) {
+                       const TemplateStatistics& stats)
+    : capture_(capture), templ_(templ), stats_(stats) {
   map_ = {capture.cols - templ.cols + 1, capture.rows - templ.rows + 1};
   cv::Size b;
   b.width = cvRound(templ.cols * kBlockScale);
@@ -49,10 +49,6 @@ TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ,
   block_.height = std::min(transform_.height - templ.rows + 1, map_.height);
   tilesX_ = (map_.width + block_.width - 1) / block_.width;
   tilesY_ = (map_.height + block_.height - 1) / block_.height;
-  const bool same = spectra_.transform == transform_ && spectra_.templ.size() == templ.size() &&
-                    spectra_.templ.type() == templ.type() &&
-                    cv::norm(spectra_.templ, templ, cv::NORM_INF) == 0;
-  if (!same) spectra_ = {templ.clone(), transform_, {}};
 }
 
 cv::Rect TileReplay::tileArea(int tile) const {
@@ -62,17 +58,15 @@ cv::Rect TileReplay::tileArea(int tile) const {
 }
 
 const cv::Mat& TileReplay::templateSpectrum(int channel) {
-  cv::Mat& plane = spectra_.planes[static_cast<std::size_t>(channel)];
   std::call_once(spectraMade_[static_cast<std::size_t>(channel)], [&] {
-    if (!plane.empty()) return;
     cv::Mat spectrum(transform_, CV_32F);
     loadChannel(templ_, channel, spectrum);
     const auto forward = cv::hal::DFT2D::create(transform_.width, transform_.height, CV_32F, 1, 1,
                                                 CV_HAL_DFT_IS_INPLACE, templ_.rows);
     forward->apply(spectrum.data, spectrum.step, spectrum.data, spectrum.step);
-    plane = spectrum;
+    spectra_[static_cast<std::size_t>(channel)] = spectrum;
   });
-  return plane;
+  return spectra_[static_cast<std::size_t>(channel)];
 }
 
 void TileReplay::replayRows(const std::map<int, int>& rowsOfTile) {
@@ -88,9 +82,7 @@ void TileReplay::replayRows(const std::map<int, int>& rowsOfTile) {
   }
   if (parts.empty()) return;
   // The template's transforms first, beside the tiles' forward transforms.
-  const bool made = std::none_of(spectra_.planes.begin(), spectra_.planes.end(),
-                                 [](const cv::Mat& plane) { return plane.empty(); });
-  const int templateItems = made ? 0 : 3;
+  const int templateItems = 3;
   forEachInParallel(templateItems + static_cast<int>(parts.size()), [&](int item) {
     if (item < templateItems) {
       templateSpectrum(item);

@@ -17,20 +17,10 @@
 
 namespace quillon::recognition {
 
-// The template's transforms, which depend on nothing but the template and
-// the transform size; kept by the caller for the next replay of the same.
-struct TemplateSpectra {
-  cv::Mat templ;  // a copy of the template they are of
-  cv::Size transform;
-  std::array<cv::Mat, 3> planes;
-};
-
 class TileReplay {
  public:
-  // `capture`, `templ`, `stats` and `kept` must outlive the replay; `kept`
-  // is renewed when it holds another template's transforms.
-  TileReplay(const cv::Mat& capture, const cv::Mat& templ, const TemplateStatistics& stats,
-             TemplateSpectra* kept = nullptr);
+  // `capture`, `templ` and `stats` must outlive the replay.
+  TileReplay(const cv::Mat& capture, const cv::Mat& templ, const TemplateStatistics& stats);
 
   // The size of the similarity map and of one tile.
   cv::Size mapSize() const { return map_; }
@@ -64,8 +54,7 @@ class TileReplay {
   int tilesX_ = 1, tilesY_ = 1;
   // The correlations of a tile's first rows, as many as replayed.
   std::map<int, cv::Mat> tiles_;
-  TemplateSpectra own_;
-  TemplateSpectra& spectra_;
+  std::array<cv::Mat, 3> spectra_;
   std::array<std::once_flag, 3> spectraMade_;
 };
 
