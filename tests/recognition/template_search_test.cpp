@@ -78,6 +78,16 @@ std::vector<Scene> scenes() {
   cv::randu(blurred, 0, 256);
   cv::GaussianBlur(blurred, blurred, {9, 9}, 4);
   s.push_back({"near ties", wide, blurred});
+  // A smooth screen and a smooth template: near ties around two separate
+  // places, deep inside the matcher's tiles.
+  cv::Mat coarse(9, 16, CV_8UC3), smooth;
+  cv::theRNG().state = 23;
+  cv::randu(coarse, 40, 220);
+  cv::resize(coarse, smooth, {1280, 720}, 0, 0, cv::INTER_CUBIC);
+  cv::Mat soft(80, 120, CV_8UC3);
+  cv::randu(soft, 0, 256);
+  cv::GaussianBlur(soft, soft, {0, 0}, 12);
+  s.push_back({"smooth ties", smooth, soft});
   return s;
 }
 
