@@ -530,30 +530,21 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     return scorer.fromCorrelation(denominatorOf(stats, e.sums), c, c, errorAt(p));
   };
   const Correlator correlator(templ);
-  // Correlates positions not correlated yet, spread over the cores where
-  // that pays; with their denominators given, the correlation alone.
-  auto evaluateWith = [&](const std::vector<cv::Point>& points, const Denominator* given) {
-    std::vector<cv::Point> fresh;
-    std::vector<Denominator> denominators;
-    for (std::size_t k = 0; k < points.size(); ++k) {
-      const cv::Point p = points[k];
-      if (evaluated.insert(indexOf(p)).second) {
-        fresh.push_back(p);
-        if (given) denominators.push_back(given[k]);
-        prepareErrorAt(p);
-      }
-    }
-    std::vector<Goodness> goodness(fresh.size());
-    const double work = static_cast<double>(fresh.size()) * 3.0 * templ.cols * templ.rows;
+  // The goodness of positions correlated exactly, spread over the cores
+  // where that pays; with their denominators given, the correlation alone.
+  auto correlateAll = [&](const std::vector<cv::Point>& points, const Denominator* given) {
+    for (cv::Point p : points) prepareErrorAt(p);
+    std::vector<Goodness> goodness(points.size());
+    const double work = static_cast<double>(points.size()) * 3.0 * templ.cols * templ.rows;
     const int parts =
-        static_cast<int>(std::clamp(work / kProductsPerPart, 1., std::max(fresh.size() / 4., 1.)));
+        static_cast<int>(std::clamp(work / kProductsPerPart, 1., std::max(points.size() / 4., 1.)));
     auto part = [&](int i) {
-      const std::size_t n = fresh.size();
+      const std::size_t n = points.size();
       for (std::size_t k = n * i / parts; k < n * (i + 1) / parts; ++k) {
-        const cv::Point p = fresh[k];
+        const cv::Point p = points[k];
         if (given) {
           const double c = static_cast<double>(correlator.at(capture, p.x, p.y));
-          goodness[k] = scorer.fromCorrelation(denominators[k], c, c, errorAt(p));
+          goodness[k] = scorer.fromCorrelation(given[k], c, c, errorAt(p));
         } else {
           goodness[k] = exactGoodness(p);
         }
@@ -564,6 +555,20 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     } else {
       forEachInParallel(parts, part);
     }
+    return goodness;
+  };
+  // Correlates positions not correlated yet.
+  auto evaluateWith = [&](const std::vector<cv::Point>& points, const Denominator* given) {
+    std::vector<cv::Point> fresh;
+    std::vector<Denominator> denominators;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (evaluated.insert(indexOf(points[k])).second) {
+        fresh.push_back(points[k]);
+        if (given) denominators.push_back(given[k]);
+      }
+    }
+    const std::vector<Goodness> goodness =
+        correlateAll(fresh, given ? denominators.data() : nullptr);
     for (std::size_t k = 0; k < fresh.size(); ++k) {
       known.push_back({fresh[k], goodness[k]});
       floor = std::max(floor, goodness[k].low);
@@ -842,12 +847,20 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   bool veryLow = false;
   std::vector<cv::Point> unsure;
   {
+    // The scan's denominators bound; exact ones are needed here.
+    fillDenominators(capture, stats, maybeVeryLow);
+    std::vector<cv::Point> points;
+    std::vector<Denominator> denominators;
     for (const Survivor& s : maybeVeryLow) {
-      const Goodness g = exactGoodness(s.at);
-      if (minimumIsVeryLow(g.high)) {
+      points.push_back(s.at);
+      denominators.push_back(s.d);
+    }
+    const std::vector<Goodness> goodness = correlateAll(points, denominators.data());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (minimumIsVeryLow(goodness[k].high)) {
         veryLow = true;
-      } else if (minimumIsVeryLow(g.low)) {
-        unsure.push_back(s.at);
+      } else if (minimumIsVeryLow(goodness[k].low)) {
+        unsure.push_back(points[k]);
       }
     }
   }
