@@ -43,7 +43,7 @@ constexpr std::size_t kTopCount = 16;
 // with a finer cut; and beyond which whole tiles are replayed instead.
 constexpr double kDirectWork = 1.5e8;
 // Byte products worth a thread of their own.
-constexpr double kProductsPerPart = 3e7;
+constexpr double kProductsPerPart = 1e7;
 constexpr double kExactBudget = 2.5e8;
 // Positions kept whose value may be low enough for the degenerate test.
 constexpr std::size_t kVeryLowLimit = 100000;
