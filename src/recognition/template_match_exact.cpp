@@ -31,6 +31,14 @@ __attribute__((target_clones("avx2", "default"))) RowSums rowSums(const std::uin
   return {products, squares};
 }
 
+// Products of one stretch of a row with the template's values.
+__attribute__((target_clones("avx2", "default"))) std::int32_t rowProducts(
+    const std::uint8_t* __restrict a, const std::int16_t* __restrict b, int n) {
+  std::int32_t products = 0;
+  for (int i = 0; i < n; ++i) products += static_cast<std::int16_t>(a[i]) * b[i];
+  return products;
+}
+
 }  // namespace
 
 ExactPosition exactAt(const cv::Mat& capture, const cv::Mat& templ, int x, int y) {
@@ -67,6 +75,26 @@ WindowSums windowSumsAt(const cv::Mat& capture, cv::Size size, int x, int y) {
   }
   for (int i = 0; i < n; ++i) sums.sum[i % 3] += columns[static_cast<std::size_t>(i)];
   return sums;
+}
+
+Correlator::Correlator(const cv::Mat& templ) : width_(templ.cols * 3), rows_(templ.rows) {
+  values_.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows_));
+  for (int j = 0; j < rows_; ++j) {
+    const std::uint8_t* row = templ.ptr<std::uint8_t>(j);
+    values_.insert(values_.end(), row, row + width_);
+  }
+}
+
+std::int64_t Correlator::at(const cv::Mat& capture, int x, int y) const {
+  std::int64_t correlation = 0;
+  const std::int16_t* b = values_.data();
+  for (int j = 0; j < rows_; ++j, b += width_) {
+    const std::uint8_t* a = capture.ptr<std::uint8_t>(y + j) + static_cast<std::ptrdiff_t>(x) * 3;
+    for (int i = 0; i < width_; i += kChunk) {
+      correlation += rowProducts(a + i, b + i, std::min(kChunk, width_ - i));
+    }
+  }
+  return correlation;
 }
 
 }  // namespace quillon::recognition

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -42,7 +41,9 @@ constexpr int kSmallMap = 40000;
 constexpr std::size_t kTopCount = 16;
 // Byte products worth correlating exactly rather than refining the bounds
 // with a finer cut; and beyond which whole tiles are replayed instead.
-constexpr double kDirectWork = 3e7;
+constexpr double kDirectWork = 1.5e8;
+// Byte products worth a thread of their own.
+constexpr double kProductsPerPart = 1e7;
 constexpr double kExactBudget = 2.5e8;
 // Positions kept whose value may be low enough for the degenerate test.
 constexpr std::size_t kVeryLowLimit = 100000;
@@ -528,21 +529,25 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     const double c = static_cast<double>(e.correlation);
     return scorer.fromCorrelation(denominatorOf(stats, e.sums), c, c, errorAt(p));
   };
-  // Correlates positions not correlated yet, spread over the cores.
-  auto evaluateAll = [&](const std::vector<cv::Point>& points) {
-    std::vector<cv::Point> fresh;
-    for (cv::Point p : points) {
-      if (evaluated.insert(indexOf(p)).second) {
-        fresh.push_back(p);
-        prepareErrorAt(p);
-      }
-    }
-    std::vector<Goodness> goodness(fresh.size());
-    const int parts = fresh.size() < 8 ? 1 : static_cast<int>(fresh.size() / 4);
+  const Correlator correlator(templ);
+  // The goodness of positions correlated exactly, spread over the cores
+  // where that pays; with their denominators given, the correlation alone.
+  auto correlateAll = [&](const std::vector<cv::Point>& points, const Denominator* given) {
+    for (cv::Point p : points) prepareErrorAt(p);
+    std::vector<Goodness> goodness(points.size());
+    const double work = static_cast<double>(points.size()) * 3.0 * templ.cols * templ.rows;
+    const int parts =
+        static_cast<int>(std::clamp(work / kProductsPerPart, 1., std::max(points.size() / 4., 1.)));
     auto part = [&](int i) {
-      const std::size_t n = fresh.size();
+      const std::size_t n = points.size();
       for (std::size_t k = n * i / parts; k < n * (i + 1) / parts; ++k) {
-        goodness[k] = exactGoodness(fresh[k]);
+        const cv::Point p = points[k];
+        if (given) {
+          const double c = static_cast<double>(correlator.at(capture, p.x, p.y));
+          goodness[k] = scorer.fromCorrelation(given[k], c, c, errorAt(p));
+        } else {
+          goodness[k] = exactGoodness(p);
+        }
       }
     };
     if (parts == 1) {
@@ -550,11 +555,26 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     } else {
       forEachInParallel(parts, part);
     }
+    return goodness;
+  };
+  // Correlates positions not correlated yet.
+  auto evaluateWith = [&](const std::vector<cv::Point>& points, const Denominator* given) {
+    std::vector<cv::Point> fresh;
+    std::vector<Denominator> denominators;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (evaluated.insert(indexOf(points[k])).second) {
+        fresh.push_back(points[k]);
+        if (given) denominators.push_back(given[k]);
+      }
+    }
+    const std::vector<Goodness> goodness =
+        correlateAll(fresh, given ? denominators.data() : nullptr);
     for (std::size_t k = 0; k < fresh.size(); ++k) {
       known.push_back({fresh[k], goodness[k]});
       floor = std::max(floor, goodness[k].low);
     }
   };
+  auto evaluateAll = [&](const std::vector<cv::Point>& points) { evaluateWith(points, nullptr); };
   auto evaluate = [&](cv::Point p) { evaluateAll({p}); };
 
   const std::uint64_t hash = hashOf(templ);
@@ -667,30 +687,25 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     evaluateAll(top);
   }
 
-  // Too many survivors for any finer cut: the plain search is cheaper.
   const double perPosition = 3.0 * templ.cols * templ.rows;
   const double finestTerms = 6.0 * std::ceil(templ.cols / static_cast<double>(kFinestBlock)) *
                              std::ceil(templ.rows / static_cast<double>(kFinestBlock));
   const float boundFloor = floatAtMost(floor);
-  std::atomic<std::size_t> surviving{0};
-  forRowsInParallel(map.height, [&](const cv::Range& rows) {
-    std::size_t mine = 0;
-    for (int y = rows.start; y < rows.end; ++y) {
-      mine += countAtLeast(bound.ptr<float>(y), map.width, boundFloor);
-    }
-    surviving += mine;
-  });
-  if (static_cast<double>(surviving) * std::min(perPosition, finestTerms) > kLevelBudget) {
-    return exhaustive(capture, templ, method);
-  }
+  // One pass in reading order: a row is read again only where some of it
+  // survives (a pass of all cores would cost more in starting them).
   std::vector<Survivor> survivors;
-  survivors.reserve(surviving);
+  const double survivorCost = std::min(perPosition, finestTerms);
   for (int y = 0; y < map.height; ++y) {
     const float* b = bound.ptr<float>(y);
+    if (countAtLeast(b, map.width, boundFloor) == 0) continue;
     for (int x = 0; x < map.width; ++x) {
       if (b[x] >= floor && !evaluated.contains(indexOf({x, y}))) {
         survivors.push_back({{x, y}, {}, b[x], 0});
       }
+    }
+    // Too many survivors for any finer cut: the plain search is cheaper.
+    if (static_cast<double>(survivors.size()) * survivorCost > kLevelBudget) {
+      return exhaustive(capture, templ, method);
     }
   }
 
@@ -739,11 +754,13 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     for (std::size_t next = 0; next < survivors.size() && survivors[next].high >= floor;
          batch *= 2) {
       std::vector<cv::Point> points;
+      std::vector<Denominator> denominators;
       for (; next < survivors.size() && points.size() < batch && survivors[next].high >= floor;
            ++next) {
         points.push_back(survivors[next].at);
+        denominators.push_back(survivors[next].d);
       }
-      evaluateAll(points);
+      evaluateWith(points, denominators.data());
     }
   }
   for (const Known& k : known) {
@@ -754,11 +771,6 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     std::set<int> tiles;
     for (cv::Point p : points) tiles.insert(replay.tileOf(p.x, p.y));
     return static_cast<double>(tiles.size()) > kReplayShare * replay.tileCount();
-  };
-  auto replayTilesOf = [&](const std::vector<cv::Point>& points) {
-    std::vector<int> tiles;
-    for (cv::Point p : points) tiles.push_back(replay.tileOf(p.x, p.y));
-    replay.replay(tiles);
   };
   auto finish = [&](MatchFacts facts) {
     report_.tilesReplayed = replay.tilesReplayed();
@@ -778,7 +790,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     high = squared ? -k.g.low : k.g.high;
   } else {
     if (tooManyTiles(contenders)) return exhaustive(capture, templ, method);
-    replayTilesOf(contenders);
+    replay.replay(contenders);
     double best = -std::numeric_limits<double>::infinity();
     for (cv::Point p : contenders) {
       const double v = replay.valueAt(p.x, p.y);
@@ -835,18 +847,26 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   bool veryLow = false;
   std::vector<cv::Point> unsure;
   {
+    // The scan's denominators bound; exact ones are needed here.
+    fillDenominators(capture, stats, maybeVeryLow);
+    std::vector<cv::Point> points;
+    std::vector<Denominator> denominators;
     for (const Survivor& s : maybeVeryLow) {
-      const Goodness g = exactGoodness(s.at);
-      if (minimumIsVeryLow(g.high)) {
+      points.push_back(s.at);
+      denominators.push_back(s.d);
+    }
+    const std::vector<Goodness> goodness = correlateAll(points, denominators.data());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (minimumIsVeryLow(goodness[k].high)) {
         veryLow = true;
-      } else if (minimumIsVeryLow(g.low)) {
-        unsure.push_back(s.at);
+      } else if (minimumIsVeryLow(goodness[k].low)) {
+        unsure.push_back(points[k]);
       }
     }
   }
   if (!veryLow && !unsure.empty()) {
     if (tooManyTiles(unsure)) return exhaustive(capture, templ, method);
-    replayTilesOf(unsure);
+    replay.replay(unsure);
     for (cv::Point p : unsure) veryLow = veryLow || minimumIsVeryLow(replay.valueAt(p.x, p.y));
   }
   if (veryLow) {

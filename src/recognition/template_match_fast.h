@@ -11,9 +11,9 @@
 // 3. What is left is one position whose value, with the matcher's rounding
 //    error around the exact one, is certainly the best and gives one raw
 //    value; otherwise the matcher's own values are replayed for the tiles that
-//    hold the remaining contenders (template_match_replay.h, tiles spread over
-//    the cores), and the first in reading order among equals wins, as with
-//    the plain search.
+//    hold the remaining contenders, down to their lowest row
+//    (template_match_replay.h, tiles and channels spread over the cores), and
+//    the first in reading order among equals wins, as with the plain search.
 // 4. The degenerate-map tests need facts about the whole map; the scan
 //    usually settles them, and where it cannot, the plain search runs.
 #include <cstdint>

@@ -1,8 +1,9 @@
 #include "recognition/template_match_replay.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <opencv2/core/hal/hal.hpp>
 #include <opencv2/imgproc.hpp>
-#include <set>
 
 #include "recognition/template_match_exact.h"
 #include "recognition/template_match_parallel.h"
@@ -14,6 +15,20 @@ namespace {
 // makes a 256-point transform), grown to fill the optimal transform size.
 constexpr double kBlockScale = 4.5;
 constexpr int kMinBlockSize = 256;
+
+// One channel of a picture into the top left of a transform buffer as
+// floats, the rest zero.
+void loadChannel(const cv::Mat& picture, int channel, cv::Mat& buffer) {
+  for (int y = 0; y < buffer.rows; ++y) {
+    float* out = buffer.ptr<float>(y);
+    int x = 0;
+    if (y < picture.rows) {
+      const std::uint8_t* in = picture.ptr<std::uint8_t>(y) + channel;
+      for (; x < picture.cols; ++x) out[x] = in[x * 3];
+    }
+    std::fill(out + x, out + buffer.cols, 0.f);
+  }
+}
 
 }  // namespace
 
@@ -28,10 +43,10 @@ TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ,
   b.height = cvRound(templ.rows * kBlockScale);
   b.height = std::max(b.height, kMinBlockSize - templ.rows + 1);
   b.height = std::min(b.height, map_.height);
-  const cv::Size transform(std::max(cv::getOptimalDFTSize(b.width + templ.cols - 1), 2),
-                           cv::getOptimalDFTSize(b.height + templ.rows - 1));
-  block_.width = std::min(transform.width - templ.cols + 1, map_.width);
-  block_.height = std::min(transform.height - templ.rows + 1, map_.height);
+  transform_ = {std::max(cv::getOptimalDFTSize(b.width + templ.cols - 1), 2),
+                cv::getOptimalDFTSize(b.height + templ.rows - 1)};
+  block_.width = std::min(transform_.width - templ.cols + 1, map_.width);
+  block_.height = std::min(transform_.height - templ.rows + 1, map_.height);
   tilesX_ = (map_.width + block_.width - 1) / block_.width;
   tilesY_ = (map_.height + block_.height - 1) / block_.height;
 }
@@ -42,39 +57,86 @@ cv::Rect TileReplay::tileArea(int tile) const {
   return {x, y, std::min(block_.width, map_.width - x), std::min(block_.height, map_.height - y)};
 }
 
-cv::Mat TileReplay::correlate(int tile) const {
-  const cv::Rect area = tileArea(tile);
-  const cv::Rect source(area.x, area.y, area.width + templ_.cols - 1,
-                        area.height + templ_.rows - 1);
-  cv::Mat values;
-  if (area.width == block_.width && area.height == block_.height) {
-    cv::matchTemplate(capture_(source), templ_, values, cv::TM_CCORR);
-  } else {
-    // An edge tile: the matcher transforms it at the full size with zeros
-    // beyond the capture.
-    cv::Mat padded = cv::Mat::zeros(block_.height + templ_.rows - 1, block_.width + templ_.cols - 1,
-                                    capture_.type());
-    capture_(source).copyTo(padded(cv::Rect(0, 0, source.width, source.height)));
-    cv::matchTemplate(padded, templ_, values, cv::TM_CCORR);
-  }
-  return values(cv::Rect(0, 0, area.width, area.height)).clone();
+const cv::Mat& TileReplay::templateSpectrum(int channel) {
+  std::call_once(spectraMade_[static_cast<std::size_t>(channel)], [&] {
+    cv::Mat spectrum(transform_, CV_32F);
+    loadChannel(templ_, channel, spectrum);
+    const auto forward = cv::hal::DFT2D::create(transform_.width, transform_.height, CV_32F, 1, 1,
+                                                CV_HAL_DFT_IS_INPLACE, templ_.rows);
+    forward->apply(spectrum.data, spectrum.step, spectrum.data, spectrum.step);
+    spectra_[static_cast<std::size_t>(channel)] = spectrum;
+  });
+  return spectra_[static_cast<std::size_t>(channel)];
 }
 
-void TileReplay::replay(const std::vector<int>& tiles) {
-  std::vector<int> missing;
-  for (int t : std::set<int>(tiles.begin(), tiles.end())) {
-    if (!tiles_.contains(t)) missing.push_back(t);
+void TileReplay::replayRows(const std::map<int, int>& rowsOfTile) {
+  struct Part {
+    int tile, rows, channel;
+    cv::Mat values;
+  };
+  std::vector<Part> parts;
+  for (const auto& [tile, rows] : rowsOfTile) {
+    const auto done = tiles_.find(tile);
+    if (done != tiles_.end() && done->second.rows >= rows) continue;
+    for (int c = 0; c < 3; ++c) parts.push_back({tile, rows, c, {}});
   }
-  forEachInParallel(static_cast<int>(missing.size()), [&](int i) {
-    cv::Mat values = correlate(missing[static_cast<std::size_t>(i)]);
-    std::lock_guard lock(tilesLock_);
-    tiles_.emplace(missing[static_cast<std::size_t>(i)], std::move(values));
+  if (parts.empty()) return;
+  // The template's transforms first, beside the tiles' forward transforms.
+  const int templateItems = 3;
+  forEachInParallel(templateItems + static_cast<int>(parts.size()), [&](int item) {
+    if (item < templateItems) {
+      templateSpectrum(item);
+      return;
+    }
+    Part& part = parts[static_cast<std::size_t>(item - templateItems)];
+    // As the matcher: the capture under the tile (cut at the capture's
+    // edges), zeros around it; a tile at the bottom edge transforms as a full
+    // one, its rows below the capture zero.
+    const cv::Rect area = tileArea(part.tile);
+    const cv::Rect source(area.x, area.y, area.width + templ_.cols - 1,
+                          area.height + templ_.rows - 1);
+    cv::Mat buffer(transform_, CV_32F);
+    loadChannel(capture_(source), part.channel, buffer);
+    const auto forward =
+        cv::hal::DFT2D::create(transform_.width, transform_.height, CV_32F, 1, 1,
+                               CV_HAL_DFT_IS_INPLACE, block_.height + templ_.rows - 1);
+    forward->apply(buffer.data, buffer.step, buffer.data, buffer.step);
+    cv::mulSpectrums(buffer, templateSpectrum(part.channel), buffer, 0, true);
+    // Only the first rows of the output are made.
+    const auto inverse = cv::hal::DFT2D::create(
+        transform_.width, transform_.height, CV_32F, 1, 1,
+        CV_HAL_DFT_IS_INPLACE | CV_HAL_DFT_INVERSE | CV_HAL_DFT_SCALE, part.rows);
+    inverse->apply(buffer.data, buffer.step, buffer.data, buffer.step);
+    part.values = buffer(cv::Rect(0, 0, area.width, part.rows)).clone();
   });
+  // The channels summed as the matcher does.
+  for (std::size_t i = 0; i < parts.size(); i += 3) {
+    cv::Mat sum = parts[i].values;
+    cv::add(parts[i + 1].values, sum, sum);
+    cv::add(parts[i + 2].values, sum, sum);
+    tiles_[parts[i].tile] = sum;
+  }
+}
+
+void TileReplay::replay(const std::vector<cv::Point>& positions) {
+  std::map<int, int> rowsOfTile;
+  for (cv::Point p : positions) {
+    const int tile = tileOf(p.x, p.y);
+    int& rows = rowsOfTile[tile];
+    rows = std::max(rows, p.y - tileArea(tile).y + 1);
+  }
+  replayRows(rowsOfTile);
+}
+
+void TileReplay::replayWhole(const std::vector<int>& tiles) {
+  std::map<int, int> rowsOfTile;
+  for (int tile : tiles) rowsOfTile[tile] = tileArea(tile).height;
+  replayRows(rowsOfTile);
 }
 
 float TileReplay::valueAt(int x, int y) {
+  replay({cv::Point(x, y)});
   const int index = tileOf(x, y);
-  replay({index});
   const cv::Rect area = tileArea(index);
   const float correlation = tiles_.at(index).at<float>(y - area.y, x - area.x);
   const WindowSums sums = windowSumsAt(capture_, templ_.size(), x, y);

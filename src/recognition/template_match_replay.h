@@ -1,11 +1,13 @@
 #pragma once
 // The matcher's own values for parts of the similarity map. The matcher
-// correlates the capture tile by tile, each tile through Fourier transforms
-// of one size; correlating the capture area of one tile alone (padded with
-// black to the full tile size at the edges) repeats that tile's arithmetic
-// exactly, so its correlations are the matcher's to the bit. The matcher's
+// correlates the capture tile by tile and channel by channel, each through
+// Fourier transforms of one size; repeating those transforms with the same
+// calls for one tile gives its correlations to the bit. The inverse
+// transform makes its output rows one by one after a pass over all columns,
+// so a tile is replayed only down to the lowest row asked for. The matcher's
 // normalisation of a correlation is repeated here (template_match_model.h);
 // letting the matcher normalise would cost more than its transforms.
+#include <array>
 #include <map>
 #include <mutex>
 #include <opencv2/core.hpp>
@@ -29,23 +31,31 @@ class TileReplay {
   // The map area a tile covers.
   cv::Rect tileArea(int tile) const;
 
-  // Replays the tiles not replayed yet, spread over the cores.
-  void replay(const std::vector<int>& tiles);
-  // The matcher's value at a position of the map; replays its tile once.
+  // Replays the tiles holding the positions, each down to the lowest of its
+  // positions (or whole), those not replayed that far yet, spread over the
+  // cores.
+  void replay(const std::vector<cv::Point>& positions);
+  void replayWhole(const std::vector<int>& tiles);
+  // The matcher's value at a position of the map; replays its tile so far
+  // when needed.
   float valueAt(int x, int y);
   int tilesReplayed() const { return static_cast<int>(tiles_.size()); }
 
  private:
-  // The matcher's correlations over a tile's area.
-  cv::Mat correlate(int tile) const;
+  // Replays tiles down to a number of rows each.
+  void replayRows(const std::map<int, int>& rowsOfTile);
+  // The template's transform of one channel, made once.
+  const cv::Mat& templateSpectrum(int channel);
 
   const cv::Mat& capture_;
   const cv::Mat& templ_;
   const TemplateStatistics& stats_;
-  cv::Size map_, block_;
+  cv::Size map_, block_, transform_;
   int tilesX_ = 1, tilesY_ = 1;
+  // The correlations of a tile's first rows, as many as replayed.
   std::map<int, cv::Mat> tiles_;
-  std::mutex tilesLock_;
+  std::array<cv::Mat, 3> spectra_;
+  std::array<std::once_flag, 3> spectraMade_;
 };
 
 }  // namespace quillon::recognition

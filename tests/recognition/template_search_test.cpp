@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
@@ -77,6 +78,16 @@ std::vector<Scene> scenes() {
   cv::randu(blurred, 0, 256);
   cv::GaussianBlur(blurred, blurred, {9, 9}, 4);
   s.push_back({"near ties", wide, blurred});
+  // A smooth screen and a smooth template: near ties around two separate
+  // places, deep inside the matcher's tiles.
+  cv::Mat coarse(9, 16, CV_8UC3), smooth;
+  cv::theRNG().state = 23;
+  cv::randu(coarse, 40, 220);
+  cv::resize(coarse, smooth, {1280, 720}, 0, 0, cv::INTER_CUBIC);
+  cv::Mat soft(80, 120, CV_8UC3);
+  cv::randu(soft, 0, 256);
+  cv::GaussianBlur(soft, soft, {0, 0}, 12);
+  s.push_back({"smooth ties", smooth, soft});
   return s;
 }
 
@@ -114,7 +125,8 @@ TEST(TemplateSearch, PresentTemplateIsSettledWithoutThePlainSearch) {
 
 // Every position's bound holds its exact correlation, whether the capture's
 // maps are made whole or row by row; also for blocks so large and bright
-// that their square sums pass 32 bits.
+// that their square sums pass 32 bits. The correlation alone is the same as
+// with the window sums.
 TEST(BlockBound, HoldsTheExactCorrelation) {
   cv::Mat bright(1150, 1200, CV_8UC3);
   cv::theRNG().state = 11;
@@ -132,6 +144,7 @@ TEST(BlockBound, HoldsTheExactCorrelation) {
     BlockMaps maps;
     const BlockBound whole(c.capture, templ, stats, target, &maps);
     const BlockBound streamed(c.capture, templ, stats, target, nullptr);
+    const Correlator correlator(templ);
     const cv::Size map(c.capture.cols - templ.cols + 1, c.capture.rows - templ.rows + 1);
     BlockBound::Stream rows(streamed, 0);
     std::vector<float> centre(static_cast<std::size_t>(map.width)), spread(centre.size());
@@ -141,7 +154,9 @@ TEST(BlockBound, HoldsTheExactCorrelation) {
       for (int x = 0; x < map.width && y % 37 == 0; x += 23) xs.push_back(x);
       if (y == c.cut.y) xs.push_back(c.cut.x);
       for (int x : xs) {
-        const double exact = static_cast<double>(exactAt(c.capture, templ, x, y).correlation);
+        const std::int64_t correlation = exactAt(c.capture, templ, x, y).correlation;
+        EXPECT_EQ(correlator.at(c.capture, x, y), correlation) << templ.size() << x << "," << y;
+        const double exact = static_cast<double>(correlation);
         const auto [wholeCentre, wholeSpread] = whole.at(x, y);
         EXPECT_LE(std::fabs(exact - wholeCentre), wholeSpread) << templ.size() << x << "," << y;
         const auto i = static_cast<std::size_t>(x);
@@ -168,7 +183,7 @@ TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
       ASSERT_GE(replay.tileCount(), 4);  // inner and edge tiles both
       std::vector<int> all;
       for (int tile = 0; tile < replay.tileCount(); ++tile) all.push_back(tile);
-      replay.replay(all);
+      replay.replayWhole(all);
       // Every tile's corners and a lattice of positions inside it.
       for (int tile = 0; tile < replay.tileCount(); ++tile) {
         const cv::Rect area = replay.tileArea(tile);
@@ -182,6 +197,18 @@ TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
           ASSERT_EQ(replay.valueAt(p.x, p.y), full.at<float>(p))
               << cut.size() << static_cast<int>(method) << p;
         }
+      }
+      // Tiles replayed only down to the rows asked for, then further down.
+      TileReplay partial(screen, templ, stats);
+      const cv::Rect last = partial.tileArea(partial.tileCount() - 1);
+      const cv::Point shallow[] = {{1, 0}, {last.x + 2, last.y + 3}};
+      partial.replay({shallow[0], shallow[1]});
+      for (cv::Point p : shallow) {
+        ASSERT_EQ(partial.valueAt(p.x, p.y), full.at<float>(p)) << static_cast<int>(method) << p;
+      }
+      for (cv::Point p :
+           {cv::Point(3, partial.tileSize().height / 2), last.br() - cv::Point(1, 1)}) {
+        ASSERT_EQ(partial.valueAt(p.x, p.y), full.at<float>(p)) << static_cast<int>(method) << p;
       }
     }
   }
