@@ -4,10 +4,14 @@
 // while the receiver is still reading keys.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "model/macro_settings.h"
 #include "ops/key_string_sender.h"
@@ -58,7 +62,20 @@ TEST_P(TypingFieldsTest, EveryCharacterArrivesExactlyAndTheSpareKeysAreGivenBack
   platform::sim::SimSystem system;
   ops::KeyStringSender sender(*input, clock, clipboard, system, settings);
 
+  // The receiver keeps falling behind: stopped most of the time, it reads
+  // keys typed long before, after the map has had to change.
+  std::atomic<bool> typing = true;
+  std::thread stutter([&] {
+    while (typing) {
+      kill(field.pid(), SIGSTOP);
+      std::this_thread::sleep_for(15ms);
+      kill(field.pid(), SIGCONT);
+      std::this_thread::sleep_for(5ms);
+    }
+  });
   sender.send(cp932::sj(utf8Of(text)) + "~", 0);
+  typing = false;
+  stutter.join();
 
   const auto received = field.text();
   ASSERT_TRUE(received) << "Enter did not arrive";

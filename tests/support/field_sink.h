@@ -33,6 +33,8 @@ class FieldSink {
     return shown && windows_.forceForeground(shown->id, true);
   }
 
+  pid_t pid() const { return program_.pid(); }
+
   // Whether Enter has been handled: the line is in the file.
   bool entered() const { return readFile(file_).find('\n') != std::string::npos; }
 
