@@ -3,7 +3,6 @@
 // than there are spare keycodes, so the keyboard map changes again and again
 // while the receiver is still reading keys.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -29,9 +28,12 @@ namespace {
 
 // 150 different characters: hiragana, katakana and kanji.
 constexpr char32_t kDifferent[] =
-    U"ぁあぃいぅうぇえぉおかがきぎくぐけげこごさざしじすずせぜそぞただちぢっつづてでとどなにぬねのはばぱひ"
-    U"びぴふぶぷへべぺほぼァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデト"
-    U"ドナニヌネノハバパヒ日本語文字入力試験東京大阪名古屋札幌福岡横浜神戸都奈良春夏秋冬朝昼夜雨雪風花鳥月";
+    U"ぁあぃいぅうぇえぉおかがきぎくぐけげこごさざしじすずせぜそぞただちぢっつづてでとどなにぬねの"
+    U"はばぱひ"
+    U"びぴふぶぷへべぺほぼァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツ"
+    U"ヅテデト"
+    U"ドナニヌネノハバパヒ日本語文字入力試験東京大阪名古屋札幌福岡横浜神戸都奈良春夏秋冬朝昼夜雨雪"
+    U"風花鳥月";
 
 class TypingFieldsTest : public DesktopTest, public ::testing::WithParamInterface<Toolkit> {
  protected:
@@ -88,8 +90,7 @@ TEST_P(TypingFieldsTest, EveryCharacterArrivesExactlyAndTheSpareKeysAreGivenBack
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Toolkits, TypingFieldsTest,
-                         ::testing::Values(Toolkit::Gtk, Toolkit::Qt),
+INSTANTIATE_TEST_SUITE_P(Toolkits, TypingFieldsTest, ::testing::Values(Toolkit::Gtk, Toolkit::Qt),
                          [](const auto& p) { return std::string(toolkitName(p.param)); });
 
 }  // namespace

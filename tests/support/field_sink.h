@@ -12,7 +12,9 @@ namespace quillon::desktop_test {
 
 enum class Toolkit { Gtk, Qt };
 
-inline const char* toolkitName(Toolkit toolkit) { return toolkit == Toolkit::Gtk ? "GTK" : "Qt"; }
+inline const char* toolkitName(Toolkit toolkit) {
+  return toolkit == Toolkit::Gtk ? "GTK" : "Qt";
+}
 
 class FieldSink {
  public:
@@ -47,10 +49,9 @@ class FieldSink {
 
  private:
   std::string command(Toolkit toolkit, const std::string& controlsTarget) const {
-    const std::string program =
-        toolkit == Toolkit::Gtk
-            ? "zenity --entry --title='" + title_ + "' --text=field"
-            : "'" + controlsTarget + "' '" + title_ + "' --print-on-enter";
+    const std::string program = toolkit == Toolkit::Gtk
+                                    ? "zenity --entry --title='" + title_ + "' --text=field"
+                                    : "'" + controlsTarget + "' '" + title_ + "' --print-on-enter";
     return "exec " + program + " > '" + file_ + "'";
   }
 

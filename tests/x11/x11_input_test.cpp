@@ -177,7 +177,8 @@ std::map<int, std::vector<unsigned long>> keyboardLayout() {
   for (int kc = desc->min_key_code; kc <= desc->max_key_code; ++kc) {
     if (XkbKeyNumSyms(desc, kc) == 0) continue;
     auto& key = keys[kc];
-    for (int g = 0; g < XkbKeyNumGroups(desc, kc); ++g) key.push_back(XkbKeyKeyTypeIndex(desc, kc, g));
+    for (int g = 0; g < XkbKeyNumGroups(desc, kc); ++g)
+      key.push_back(XkbKeyKeyTypeIndex(desc, kc, g));
     for (int i = 0; i < XkbKeyNumSyms(desc, kc); ++i) key.push_back(XkbKeySymsPtr(desc, kc)[i]);
   }
   XkbFreeKeyboard(desc, 0, True);

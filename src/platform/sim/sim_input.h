@@ -75,7 +75,7 @@ class SimInput : public Input {
   std::pair<int, int> pointer{0, 0};
   std::set<MouseButton> buttons;
   std::set<int> keys;
-  std::map<LockKey, bool> locks;  // lock keys the test has set; others unknown
+  std::map<LockKey, bool> locks;            // lock keys the test has set; others unknown
   std::vector<std::u32string> typingHints;  // what each beginTyping() announced
   int typingDepth = 0;                      // begun and not yet ended
   std::function<void(const Event&)> onEvent;

@@ -173,7 +173,8 @@ X11Input::Press X11Input::pressFor(int virtualKey, bool extended, bool mayRemap)
   }
   KeyCode keycode = keyboard_.keycodeWith(syms->plain);
   if (!keycode && syms->fallback != NoSymbol) keycode = keyboard_.keycodeWith(syms->fallback);
-  if (!keycode && mayRemap) keycode = keyboard_.spareFor(syms->plain, {}, heldKeycodes(), true).keycode;
+  if (!keycode && mayRemap)
+    keycode = keyboard_.spareFor(syms->plain, {}, heldKeycodes(), true).keycode;
   return {keycode, false};
 }
 
@@ -218,7 +219,8 @@ void X11Input::resumeRepeating(KeyCode keycode) {
   control.key = keycode;
   control.auto_repeat_mode = AutoRepeatModeOn;
   XChangeKeyboardControl(x_->display(), KBKey | KBAutoRepeatMode, &control);
-  if (repeats_) (*repeats_)[keycode / 8] = static_cast<char>((*repeats_)[keycode / 8] | (1 << (keycode % 8)));
+  if (repeats_)
+    (*repeats_)[keycode / 8] = static_cast<char>((*repeats_)[keycode / 8] | (1 << (keycode % 8)));
 }
 
 void X11Input::keyDown(int virtualKey, bool extended) {

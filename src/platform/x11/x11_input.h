@@ -1,13 +1,13 @@
 #pragma once
 // Synthesised pointer and keyboard input through the XTest extension.
+#include <array>
 #include <map>
 #include <memory>
-#include <array>
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/x11/x11_connection.h"

@@ -129,7 +129,8 @@ void TypingReceiver::findReceiver() {
   if (!client_) client_ = focus;
   pings_ = hasProtocol(*x_, client_, "_NET_WM_PING");
   const auto machine = textUtf8(*x_, client_, "WM_CLIENT_MACHINE");
-  if (const auto pid = number(*x_, client_, "_NET_WM_PID", XA_CARDINAL); pid && machine == hostName()) {
+  if (const auto pid = number(*x_, client_, "_NET_WM_PID", XA_CARDINAL);
+      pid && machine == hostName()) {
     pid_ = static_cast<pid_t>(*pid);
   }
 }

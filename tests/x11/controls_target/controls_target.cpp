@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
 
   // Menu commands say in the line edit that they ran.
   auto command = [edit](QMenu* menu, const QString& caption) {
-    menu->addAction(caption, edit, [edit, caption] { edit->setText(QStringLiteral("ran ") + caption); });
+    menu->addAction(caption, edit,
+                    [edit, caption] { edit->setText(QStringLiteral("ran ") + caption); });
   };
   QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
   command(file, QStringLiteral("New"));
