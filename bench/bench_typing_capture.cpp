@@ -253,7 +253,9 @@ struct Bench {
     const std::string cp932 = cp932::sj(text.utf8);
     std::vector<Typed> typed, pasted;
     const auto timeField = [&](auto&& enterText, bool pasting) {
-      FieldSink field(connection, toolkit, QUILLON_BINARY_DIR "/controls_target");
+      // A connection of its own: the windows of ended programs leave errors behind.
+      FieldSink field(desktop_test::X11Connection::open(), toolkit,
+                      QUILLON_BINARY_DIR "/controls_target");
       if (!field.ready()) return Typed{};
       if (pasting) offer(cp932);
       const auto start = Clock::now();
@@ -275,6 +277,15 @@ struct Bench {
                 perRun(typed).c_str());
     std::printf("  paste (the limit)  %7.0f chars/s, arrived unchanged:%s\n", p.rate,
                 perRun(pasted).c_str());
+    for (const auto* runsOf : {&typed, &pasted}) {
+      for (const Typed& r : *runsOf) {
+        if (!r.exact) {
+          std::printf("  a %s run that changed: %zu of %zu characters arrived\n",
+                      runsOf == &typed ? "typed" : "pasted", r.characters, text.characters);
+          break;
+        }
+      }
+    }
     std::printf("  typing time / paste time %.2f (goal 1.5)\n", p.rate / t.rate);
     return t.exact == runs;
   }
