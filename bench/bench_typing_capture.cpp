@@ -1,9 +1,14 @@
 // Typing and capture speed on a real desktop, beside the plain tools:
 //  - typing: a 1,000-character ASCII text and a 200-character Japanese text
-//    through the key string sender and the XTest input, all pauses 0, beside
-//    `xdotool type --delay 0`, in characters per second, timed until a
-//    terminal has received every byte (or its last byte, when characters
-//    are lost on the way), with whether the text arrived unchanged;
+//    through the key string sender and the XTest input, all pauses 0, in
+//    characters per second, with whether each run arrived unchanged: into a
+//    terminal beside `xdotool type --delay 0`, timed until the terminal has
+//    received every byte (or its last byte, when characters are lost on the
+//    way); into a terminal, a GTK entry and a Qt line edit beside the
+//    receiver's own limit, the same text pasted from the clipboard into the
+//    same field (the fields are timed until Enter after the text has come
+//    through). All of it at the load the machine has, then again with two
+//    CPU hogs the benchmark starts and ends;
 //  - capture: the whole screen through X11Screen (a new BGRA picture each
 //    time, and BGR into memory kept between captures, as image recognition
 //    takes it) beside the floor, a bare XShmGetImage into a segment kept
@@ -13,8 +18,10 @@
 // desktop it starts itself inside tests/e2e/with-desktop.
 //   bench_typing_capture           5 runs of each text, 30 captures
 //   bench_typing_capture --quick   1 run, 5 captures, for a smoke run
+#include <signal.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,10 +36,12 @@
 #include "model/macro_settings.h"
 #include "ops/key_string_sender.h"
 #include "platform/cp932.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/sim/sim_clipboard.h"
 #include "platform/sim/sim_system.h"
 #include "platform/sim/virtual_clock.h"
 #include "support/desktop_relaunch.h"
+#include "support/gui_application.h"
 // Last: these bring in Xlib, whose macros clash with names of the core.
 #include "support/e2e_support.h"
 // After GoogleTest (in e2e_support.h): Xlib defines None as a macro.
@@ -42,6 +51,7 @@
 
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"
+#include "support/field_sink.h"
 
 namespace {
 
@@ -49,6 +59,8 @@ using namespace quillon;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using desktop_test::Child;
+using desktop_test::FieldSink;
+using desktop_test::Toolkit;
 using desktop_test::TypingSink;
 
 double median(std::vector<double> values) {
@@ -148,6 +160,149 @@ Typed timeTyping(TypingSink& sink, const std::string& utf8, Type&& type) {
           characterCount(received)};
 }
 
+// Median characters per second of the runs, and how many arrived unchanged.
+struct Summary {
+  double rate = 0;
+  int exact = 0;
+};
+
+Summary summarise(const std::vector<Typed>& runs, std::size_t characters) {
+  std::vector<double> rates;
+  Summary summary;
+  for (const Typed& t : runs) {
+    rates.push_back(static_cast<double>(characters) / (t.ms / 1000.0));
+    summary.exact += t.exact ? 1 : 0;
+  }
+  summary.rate = median(rates);
+  return summary;
+}
+
+// The results of every run, in order: "yes" for each that arrived unchanged.
+std::string perRun(const std::vector<Typed>& runs) {
+  std::string out;
+  for (const Typed& t : runs) out += t.exact ? " yes" : " NO";
+  return out;
+}
+
+struct Bench {
+  TypingSink& sink;
+  ops::KeyStringSender& sender;
+  ops::KeyStringSender& paster;  // with the real clipboard
+  platform::QtClipboard& clipboard;
+  std::shared_ptr<desktop_test::X11Connection> connection;
+  int runs;
+
+  // Puts the text on the clipboard, before the clock starts: the limit is
+  // the receiver's.
+  void offer(const std::string& cp932) {
+    clipboard.setText(cp932);
+    const auto until = Clock::now() + 100ms;
+    while (Clock::now() < until) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
+  // Pastes the offered text with Ctrl+V into whatever has the focus, serving
+  // the clipboard until `arrived`.
+  template <class Arrived>
+  void paste(Arrived&& arrived, bool enter) {
+    paster.send(enter ? "^v~" : "^v", 0);
+    const auto deadline = Clock::now() + 20s;
+    while (!arrived() && Clock::now() < deadline) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(200us);
+    }
+  }
+
+  // The terminal: the key string sender, xdotool and the paste.
+  bool terminal(const Typing& text, const char* load) {
+    const std::string cp932 = cp932::sj(text.utf8);
+    std::vector<Typed> ours, xdotool, pasted;
+    for (int run = 0; run < runs; ++run) {
+      ours.push_back(timeTyping(sink, text.utf8, [&] { sender.send(cp932, 0); }));
+      xdotool.push_back(timeTyping(sink, text.utf8, [&] {
+        Child tool({"xdotool", "type", "--delay", "0", "--", text.utf8}, {"LC_ALL=C.UTF-8"});
+        tool.exits(60s);
+      }));
+      const std::size_t expected = sink.size() + text.utf8.size();
+      offer(cp932);
+      pasted.push_back(timeTyping(sink, text.utf8,
+                                  [&] { paste([&] { return sink.size() >= expected; }, false); }));
+    }
+    const Summary o = summarise(ours, text.characters), x = summarise(xdotool, text.characters),
+                  p = summarise(pasted, text.characters);
+    std::printf("typing %s into xterm, %zu characters (%zu different), %s, median of %d runs:\n",
+                text.name, text.characters, distinctCharacters(text.utf8), load, runs);
+    std::printf("  key string sender  %7.0f chars/s, arrived unchanged:%s\n", o.rate,
+                perRun(ours).c_str());
+    std::printf("  xdotool --delay 0  %7.0f chars/s, arrived unchanged:%s", x.rate,
+                perRun(xdotool).c_str());
+    if (x.exact != runs) {
+      std::printf(" (last run: %zu of %zu characters)", xdotool.back().characters, text.characters);
+    }
+    std::printf("\n  paste (the limit)  %7.0f chars/s, arrived unchanged:%s\n", p.rate,
+                perRun(pasted).c_str());
+    std::printf("  ratio to xdotool %.2f%s, paste time / typing time %.2f\n", o.rate / x.rate,
+                text.characters > 500 ? " (goal 1.5)" : "", p.rate / o.rate);
+    return o.exact == runs;
+  }
+
+  // A GTK entry or a Qt line edit, a fresh one per run: typed, then pasted.
+  bool field(Toolkit toolkit, const Typing& text, const char* load) {
+    const std::string cp932 = cp932::sj(text.utf8);
+    std::vector<Typed> typed, pasted;
+    const auto timeField = [&](auto&& enterText, bool pasting) {
+      // A connection of its own: the windows of ended programs leave errors behind.
+      FieldSink field(desktop_test::X11Connection::open(), toolkit,
+                      QUILLON_BINARY_DIR "/controls_target");
+      if (!field.ready()) return Typed{};
+      if (pasting) offer(cp932);
+      const auto start = Clock::now();
+      enterText(field);
+      const auto received = field.text(20s);
+      const double ms = millisecondsSince(start);
+      return Typed{ms, received == text.utf8, received ? characterCount(*received) : 0};
+    };
+    for (int run = 0; run < runs; ++run) {
+      typed.push_back(timeField([&](FieldSink&) { sender.send(cp932 + "~", 0); }, false));
+      pasted.push_back(
+          timeField([&](FieldSink& field) { paste([&] { return field.entered(); }, true); }, true));
+    }
+    const Summary t = summarise(typed, text.characters), p = summarise(pasted, text.characters);
+    std::printf("typing %s into a %s, %zu characters, %s, median of %d runs:\n", text.name,
+                toolkit == Toolkit::Gtk ? "GTK entry (zenity)" : "Qt line edit", text.characters,
+                load, runs);
+    std::printf("  key string sender  %7.0f chars/s, arrived unchanged:%s\n", t.rate,
+                perRun(typed).c_str());
+    std::printf("  paste (the limit)  %7.0f chars/s, arrived unchanged:%s\n", p.rate,
+                perRun(pasted).c_str());
+    for (const auto* runsOf : {&typed, &pasted}) {
+      for (const Typed& r : *runsOf) {
+        if (!r.exact) {
+          std::printf("  a %s run that changed: %zu of %zu characters arrived\n",
+                      runsOf == &typed ? "typed" : "pasted", r.characters, text.characters);
+          break;
+        }
+      }
+    }
+    std::printf("  typing time / paste time %.2f (goal 1.5)\n", p.rate / t.rate);
+    return t.exact == runs;
+  }
+
+  bool all(const Typing (&texts)[2], const char* load) {
+    bool exact = true;
+    for (const Typing& text : texts) {
+      if (!sink.ready()) return false;  // the focus back on the terminal
+      exact = terminal(text, load) && exact;
+    }
+    for (const Toolkit toolkit : {Toolkit::Gtk, Toolkit::Qt}) {
+      for (const Typing& text : texts) exact = field(toolkit, text, load) && exact;
+    }
+    return exact;
+  }
+};
+
 }  // namespace
 
 int main(int, char** argv) {
@@ -167,7 +322,10 @@ int main(int, char** argv) {
     std::fprintf(stderr, "bench_typing_capture: no display with XTest and XKB\n");
     return 1;
   }
-  TypingSink sink(connection);
+  // Ctrl+V pastes the clipboard, as it does in the GTK and Qt fields.
+  TypingSink sink(connection, {"-xrm",
+                               "*VT100.translations: #override Ctrl<Key>v: "
+                               "insert-selection(CLIPBOARD)"});
   if (!sink.ready()) {
     std::fprintf(stderr,
                  "bench_typing_capture: the terminal that receives the text did not come up\n");
@@ -177,46 +335,22 @@ int main(int, char** argv) {
   model::MacroSettings settings;
   settings.keyPressLength = 0;
   platform::sim::VirtualClock clock;  // every pause is 0; nothing waits on it
-  platform::sim::SimClipboard clipboard;
+  platform::sim::SimClipboard noClipboard;
   platform::sim::SimSystem system;
-  ops::KeyStringSender sender(*input, clock, clipboard, system, settings);
+  ops::KeyStringSender sender(*input, clock, noClipboard, system, settings);
+  // The paste limit's text comes from the real clipboard.
+  desktop_test::ensureGuiApplication();
+  platform::QtClipboard clipboard;
+  ops::KeyStringSender paster(*input, clock, clipboard, system, settings);
 
   const Typing texts[] = {{"ASCII", asciiText(1000), 1000}, {"Japanese", japaneseText(200), 200}};
-  bool failed = false;
-  for (const Typing& text : texts) {
-    const std::string cp932 = cp932::sj(text.utf8);
-    std::vector<Typed> ours, xdotool;
-    for (int run = 0; run < typingRuns; ++run) {
-      ours.push_back(timeTyping(sink, text.utf8, [&] { sender.send(cp932, 0); }));
-      xdotool.push_back(timeTyping(sink, text.utf8, [&] {
-        Child tool({"xdotool", "type", "--delay", "0", "--", text.utf8}, {"LC_ALL=C.UTF-8"});
-        tool.exits(60s);
-      }));
-    }
-    // Characters per second until the last byte arrived, median of the runs,
-    // and how many runs arrived unchanged.
-    const auto summary = [&](const std::vector<Typed>& runs, int& exactRuns) {
-      std::vector<double> rates;
-      exactRuns = 0;
-      for (const Typed& t : runs) {
-        rates.push_back(static_cast<double>(text.characters) / (t.ms / 1000.0));
-        exactRuns += t.exact ? 1 : 0;
-      }
-      return median(rates);
-    };
-    int oursExact = 0, toolExact = 0;
-    const double oursRate = summary(ours, oursExact), toolRate = summary(xdotool, toolExact);
-    failed = failed || oursExact != typingRuns;
-    std::printf("typing %s, %zu characters (%zu different), median of %d runs:\n", text.name,
-                text.characters, distinctCharacters(text.utf8), typingRuns);
-    std::printf("  key string sender  %7.0f chars/s, %d of %d runs arrived unchanged\n", oursRate,
-                oursExact, typingRuns);
-    std::printf("  xdotool --delay 0  %7.0f chars/s, %d of %d runs arrived unchanged", toolRate,
-                toolExact, typingRuns);
-    if (toolExact != typingRuns) {
-      std::printf(" (last run: %zu of %zu characters)", xdotool.back().characters, text.characters);
-    }
-    std::printf("\n  ratio %.2f\n", oursRate / toolRate);
+  Bench bench{sink, sender, paster, clipboard, connection, typingRuns};
+  bool failed = !bench.all(texts, "at the machine's load");
+  {
+    // Busy loops, one per core of a two-core machine: typing must stay
+    // exact when the receiver gets the CPU late.
+    Child hogA({"sh", "-c", "while :; do :; done"}), hogB({"sh", "-c", "while :; do :; done"});
+    failed = !bench.all(texts, "with two CPU hogs") || failed;
   }
 
   platform::X11Screen screen(connection);

@@ -82,6 +82,28 @@ int repeatCount(std::string_view text) {
   return value;
 }
 
+// The characters of a key string that are typed as characters rather than
+// keys, in order: what the input is told to make ready for. It reads every
+// character alike (a braced name's letters too), which a hint may.
+std::u32string charactersTyped(std::string_view text) {
+  std::u32string characters;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (cp932::isLeadByte(c) && pos + 1 < text.size()) {
+      if (auto character = doubleByteCharacter(text.substr(pos, 2))) {
+        characters += *character;
+        pos += 2;
+        continue;
+      }
+    } else if (auto key = keyForCharacter(c); key && key->character != 0) {
+      characters += key->character;
+    }
+    ++pos;
+  }
+  return characters;
+}
+
 }  // namespace
 
 // One pass over one key string.
@@ -355,7 +377,14 @@ KeyStringSender::KeyStringSender(platform::Input& input, platform::Timers& timer
 void KeyStringSender::send(std::string_view keyText, int keyIntervalMs) {
   // A zero byte ends the text.
   keyText = keyText.substr(0, keyText.find('\0'));
-  Walk(*this, normaliseCommas(keyText), keyIntervalMs).run();
+  std::string text = normaliseCommas(keyText);
+  // Ended however the walk ends.
+  struct Typing {
+    platform::Input& input;
+    ~Typing() { input.endTyping(); }
+  } typing{input_};
+  input_.beginTyping(charactersTyped(text));
+  Walk(*this, std::move(text), keyIntervalMs).run();
 }
 
 }  // namespace quillon::ops

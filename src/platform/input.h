@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace quillon::platform {
 
@@ -23,6 +24,14 @@ class Input {
   virtual void keyUp(int virtualKey, bool extended = false) = 0;
   // Types one character that no key of the layout may produce.
   virtual void typeCharacter(char32_t character) = 0;
+
+  // Around the typing of a text (they nest): `upcoming` are the characters
+  // typeCharacter will be asked for, in order, so that a backend can make
+  // ready for many at once; a hint only. In between, key events need not be
+  // handled yet when a call returns; endTyping() waits until they are and
+  // gives back what typing borrowed (spare keys).
+  virtual void beginTyping(std::u32string_view /*upcoming*/) {}
+  virtual void endTyping() {}
 
   // Whether a lock key is on, as the keyboard's indicator shows it; nullopt
   // when not supported by this backend.

@@ -153,6 +153,32 @@ TEST_F(KeyStringSenderTest, TypesDoubleByteAndHalfWidthCharactersAsThemselves) {
   for (const auto& c : cases) EXPECT_EQ(send(c.keys), c.events) << c.keys;
 }
 
+TEST_F(KeyStringSenderTest, AnnouncesTheCharactersItWillTypeAndEndsEveryText) {
+  const struct {
+    std::string keys;
+    std::u32string announced;
+  } cases[] = {
+      {cp932::sj("aあ+ｱ{ENTER}日"), U"あｱ日"},
+      {"abc~", U""},
+      // Ended on the way out of malformed text too.
+      {cp932::sj("あ{ENTER"), U"あ"},
+      {cp932::sj("い") + "\x82", U"い"},
+  };
+  for (const auto& c : cases) {
+    input.typingHints.clear();
+    send(c.keys);
+    ASSERT_EQ(input.typingHints.size(), 1u) << c.keys;
+    EXPECT_EQ(input.typingHints[0], c.announced) << c.keys;
+    EXPECT_EQ(input.typingDepth, 0) << c.keys;
+  }
+  // The clipboard's text is announced when it is typed, inside the outer one.
+  clipboard.content = cp932::sj("クリップ");
+  input.typingHints.clear();
+  send(cp932::sj("前{CLIP}後"));
+  EXPECT_EQ(input.typingHints, (std::vector<std::u32string>{U"前後", U"クリップ"}));
+  EXPECT_EQ(input.typingDepth, 0);
+}
+
 TEST_F(KeyStringSenderTest, MalformedTextStopsWithoutLeavingModifiersDown) {
   const std::vector<Case> cases = {
       {"abc{ENTER", "vA ^A vB ^B vC ^C"},

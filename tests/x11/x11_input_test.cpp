@@ -2,10 +2,15 @@
 // The backend's headers after GoogleTest's (see desktop_support.h).
 #include <X11/keysym.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/cp932.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_windows.h"
+#include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
 namespace {
@@ -161,6 +166,53 @@ TEST_F(X11InputTest, KeysTypeTheJapaneseLayoutAndCharactersNoKeyTypes) {
   auto fresh = X11Connection::open();
   EXPECT_EQ(XKeysymToKeycode(fresh->display(), 0x10065E5), 0) << "日 still has a keycode";
   std::remove(file.c_str());
+}
+
+// Every key's keysyms and key types, by keycode: what a change of the map
+// must leave alone.
+std::map<int, std::vector<unsigned long>> keyboardLayout() {
+  auto x = X11Connection::open();
+  XkbDescPtr desc = XkbGetMap(x->display(), XkbAllClientInfoMask, XkbUseCoreKbd);
+  std::map<int, std::vector<unsigned long>> keys;
+  for (int kc = desc->min_key_code; kc <= desc->max_key_code; ++kc) {
+    if (XkbKeyNumSyms(desc, kc) == 0) continue;
+    auto& key = keys[kc];
+    for (int g = 0; g < XkbKeyNumGroups(desc, kc); ++g)
+      key.push_back(XkbKeyKeyTypeIndex(desc, kc, g));
+    for (int i = 0; i < XkbKeyNumSyms(desc, kc); ++i) key.push_back(XkbKeySymsPtr(desc, kc)[i]);
+  }
+  XkbFreeKeyboard(desc, 0, True);
+  return keys;
+}
+
+TEST_F(X11InputTest, ATextOfManyCharactersUsesOnlyEmptyKeycodesAndGivesThemBack) {
+  TypingSink sink(connection);
+  ASSERT_TRUE(sink.ready());
+  const auto before = keyboardLayout();
+  // More different characters than the spares hold, so they are remapped
+  // while the terminal reads keys; the repeats may find theirs still there.
+  std::u32string text;
+  for (char32_t c = U'ぁ'; c <= U'ゖ'; ++c) text += c;
+  text += U"あいうえおАБВ€ÅÆ日本日本";
+  input->beginTyping(text);
+  for (const char32_t c : text) input->typeCharacter(c);
+  const auto during = keyboardLayout();
+  input->endTyping();
+  EXPECT_EQ(keyboardLayout(), before) << "the spares were not given back";
+
+  // Keys of the layout kept their keysyms while the spares were in use.
+  std::size_t spares = 0;
+  for (const auto& [keycode, key] : during) {
+    const auto it = before.find(keycode);
+    if (it == before.end()) {
+      ++spares;
+    } else {
+      EXPECT_EQ(key, it->second) << "keycode " << keycode << " was changed";
+    }
+  }
+  EXPECT_GT(spares, 8u);
+  const std::string expected = utf8Of(text);
+  EXPECT_EQ(sink.waitFor(expected.size()), expected);
 }
 
 TEST_F(X11InputTest, ExtendedFlagPicksTheRightHandModifier) {

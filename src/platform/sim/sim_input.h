@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,11 @@ class SimInput : public Input {
   void typeCharacter(char32_t character) override {
     record({Kind::Character, 0, 0, {}, static_cast<int>(character)});
   }
+  void beginTyping(std::u32string_view upcoming) override {
+    typingHints.emplace_back(upcoming);
+    ++typingDepth;
+  }
+  void endTyping() override { --typingDepth; }
   std::optional<bool> lockKeyOn(LockKey key) override {
     const auto it = locks.find(key);
     if (it == locks.end()) return std::nullopt;
@@ -68,7 +75,9 @@ class SimInput : public Input {
   std::pair<int, int> pointer{0, 0};
   std::set<MouseButton> buttons;
   std::set<int> keys;
-  std::map<LockKey, bool> locks;  // lock keys the test has set; others unknown
+  std::map<LockKey, bool> locks;            // lock keys the test has set; others unknown
+  std::vector<std::u32string> typingHints;  // what each beginTyping() announced
+  int typingDepth = 0;                      // begun and not yet ended
   std::function<void(const Event&)> onEvent;
 
  private:

@@ -49,13 +49,65 @@ std::unique_ptr<X11Input> X11Input::create(std::shared_ptr<x11::X11Connection> c
 }
 
 X11Input::X11Input(std::shared_ptr<x11::X11Connection> connection)
-    : x_(std::move(connection)), keyboard_(x_) {}
+    : x_(std::move(connection)),
+      receiver_(x_),
+      keyboard_(x_, [this] { receiver_.waitUntilCaughtUp(); }) {}
 
 X11Input::~X11Input() {
   // Nothing this program pressed may stay down once it is gone.
   for (const auto& [key, keycode] : heldKeys_) sendKey(keycode, false);
   for (const KeyCode keycode : std::set<KeyCode>(repeatStopped_)) resumeRepeating(keycode);
   for (const unsigned button : heldButtons_) sendButton(button, false);
+  XSync(x_->display(), False);
+}
+
+void X11Input::settleUnlessTyping() {
+  if (typingDepth_ > 0) return;
+  XSync(x_->display(), False);
+  keyboard_.forgetState();
+  repeats_.reset();
+}
+
+std::vector<KeyCode> X11Input::heldKeycodes() const {
+  std::vector<KeyCode> held;
+  for (const auto& [key, code] : heldKeys_) held.push_back(code);
+  return held;
+}
+
+void X11Input::beginTyping(std::u32string_view upcoming) {
+  // A text typed inside another (the clipboard's) comes before the rest of
+  // the outer one.
+  upcoming_ = std::u32string(upcoming) +
+              (typingDepth_ > 0 ? upcoming_.substr(std::min(typed_, upcoming_.size())) : U"");
+  typed_ = 0;
+  ++typingDepth_;
+}
+
+void X11Input::endTyping() {
+  if (typingDepth_ == 0 || --typingDepth_ > 0) return;
+  upcoming_.clear();
+  typed_ = 0;
+  // The one wait for the server of the whole text.
+  XSync(x_->display(), False);
+  keyboard_.restoreSpares(heldKeycodes());
+  keyboard_.forgetState();
+  repeats_.reset();
+}
+
+std::vector<KeySym> X11Input::upcomingSpareKeysyms() {
+  constexpr std::size_t kLookAhead = 512;
+  std::vector<KeySym> keysyms;
+  const unsigned state = keyboard_.currentCoreState();
+  const std::size_t end = std::min(upcoming_.size(), typed_ + kLookAhead);
+  for (std::size_t i = typed_; i < end; ++i) {
+    const KeySym keysym = x11::keysymForCharacter(upcoming_[i]);
+    if (keysym == NoSymbol || keyboard_.keycodeTyping(keysym, state) ||
+        keyboard_.keycodeTyping(keysym, state ^ ShiftMask)) {
+      continue;
+    }
+    keysyms.push_back(keysym);
+  }
+  return keysyms;
 }
 
 void X11Input::moveTo(int x, int y) {
@@ -91,7 +143,7 @@ void X11Input::wheel(int units) {
 
 void X11Input::sendKey(KeyCode keycode, bool down) {
   XTestFakeKeyEvent(x_->display(), keycode, down ? True : False, CurrentTime);
-  XSync(x_->display(), False);
+  XFlush(x_->display());
   keyboard_.used(keycode);
 }
 
@@ -103,9 +155,13 @@ X11Input::Press X11Input::pressTyping(KeySym keysym, bool mayRemap) {
   if (const KeyCode code = keyboard_.keycodeTyping(keysym, state)) return {code, false};
   if (const KeyCode code = keyboard_.keycodeTyping(keysym, state ^ ShiftMask)) return {code, true};
   if (!mayRemap) return {};
-  std::vector<KeyCode> held;
-  for (const auto& [key, code] : heldKeys_) held.push_back(code);
-  return {keyboard_.spareFor(keysym, held), false};
+  auto spare = keyboard_.spareHolding(keysym);
+  if (!spare.keycode) spare = keyboard_.spareFor(keysym, upcomingSpareKeysyms(), heldKeycodes());
+  if (!spare.keycode) return {};
+  // The spare's level as the modifiers stand now (the change may have
+  // brought a new state).
+  const bool shifted = (keyboard_.currentCoreState() & ShiftMask) != 0;
+  return {spare.keycode, spare.shifted != shifted};
 }
 
 X11Input::Press X11Input::pressFor(int virtualKey, bool extended, bool mayRemap) {
@@ -117,11 +173,8 @@ X11Input::Press X11Input::pressFor(int virtualKey, bool extended, bool mayRemap)
   }
   KeyCode keycode = keyboard_.keycodeWith(syms->plain);
   if (!keycode && syms->fallback != NoSymbol) keycode = keyboard_.keycodeWith(syms->fallback);
-  if (!keycode && mayRemap) {
-    std::vector<KeyCode> held;
-    for (const auto& [key, code] : heldKeys_) held.push_back(code);
-    keycode = keyboard_.spareFor(syms->plain, held);
-  }
+  if (!keycode && mayRemap)
+    keycode = keyboard_.spareFor(syms->plain, {}, heldKeycodes(), true).keycode;
   return {keycode, false};
 }
 
@@ -144,13 +197,19 @@ void X11Input::press(const Press& how) {
 }
 
 void X11Input::stopRepeating(KeyCode keycode) {
-  XKeyboardState state{};
-  XGetKeyboardControl(x_->display(), &state);
-  if ((state.auto_repeats[keycode / 8] & (1 << (keycode % 8))) == 0) return;
+  if (!repeats_) {
+    XKeyboardState state{};
+    XGetKeyboardControl(x_->display(), &state);
+    repeats_.emplace();
+    std::copy(std::begin(state.auto_repeats), std::end(state.auto_repeats), repeats_->begin());
+  }
+  char& bits = (*repeats_)[keycode / 8];
+  if ((bits & (1 << (keycode % 8))) == 0) return;
   XKeyboardControl control{};
   control.key = keycode;
   control.auto_repeat_mode = AutoRepeatModeOff;
   XChangeKeyboardControl(x_->display(), KBKey | KBAutoRepeatMode, &control);
+  bits = static_cast<char>(bits & ~(1 << (keycode % 8)));
   repeatStopped_.insert(keycode);
 }
 
@@ -160,7 +219,8 @@ void X11Input::resumeRepeating(KeyCode keycode) {
   control.key = keycode;
   control.auto_repeat_mode = AutoRepeatModeOn;
   XChangeKeyboardControl(x_->display(), KBKey | KBAutoRepeatMode, &control);
-  XSync(x_->display(), False);
+  if (repeats_)
+    (*repeats_)[keycode / 8] = static_cast<char>((*repeats_)[keycode / 8] | (1 << (keycode % 8)));
 }
 
 void X11Input::keyDown(int virtualKey, bool extended) {
@@ -169,6 +229,7 @@ void X11Input::keyDown(int virtualKey, bool extended) {
   heldKeys_[{virtualKey, extended}] = how.keycode;
   stopRepeating(how.keycode);
   press(how);
+  settleUnlessTyping();
 }
 
 void X11Input::keyUp(int virtualKey, bool extended) {
@@ -187,15 +248,27 @@ void X11Input::keyUp(int virtualKey, bool extended) {
       std::any_of(heldKeys_.begin(), heldKeys_.end(),
                   [keycode](const auto& held) { return held.second == keycode; });
   if (!stillHeld) resumeRepeating(keycode);
+  settleUnlessTyping();
 }
 
 void X11Input::typeCharacter(char32_t character) {
+  // Where typing stands in the announced text: what comes after is what to
+  // make ready for.
+  constexpr std::size_t kResync = 64;
+  const std::size_t end = std::min(upcoming_.size(), typed_ + kResync);
+  for (std::size_t i = typed_; i < end; ++i) {
+    if (upcoming_[i] == character) {
+      typed_ = i + 1;
+      break;
+    }
+  }
   const KeySym keysym = x11::keysymForCharacter(character);
   if (keysym == NoSymbol) return;
   const Press how = pressTyping(keysym, true);
   if (!how.keycode) return;
   press(how);
   sendKey(how.keycode, false);
+  settleUnlessTyping();
 }
 
 std::optional<bool> X11Input::lockKeyOn(LockKey key) {
@@ -219,7 +292,8 @@ std::optional<bool> X11Input::lockKeyOn(LockKey key) {
 }
 
 void X11Input::restoreKeyboardMap() {
-  keyboard_.restoreSpares();
+  XSync(x_->display(), False);
+  keyboard_.restoreSpares(heldKeycodes());
 }
 
 }  // namespace quillon::platform

@@ -1,21 +1,30 @@
 #pragma once
 // Synthesised pointer and keyboard input through the XTest extension.
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keyboard_map.h"
+#include "platform/x11/x11_typing_receiver.h"
 
 namespace quillon::platform {
 
 // Every event is synchronous: when a call returns, the server has handled it
-// (the pointer is where it was put), as the Windows calls it stands in for.
+// (the pointer is where it was put), as the Windows calls it stands in for;
+// only while a text is typed (between beginTyping and endTyping) key events
+// are merely sent, and endTyping waits for all of them.
 // Virtual keys type what they type on a Japanese keyboard, whatever the
-// server's layout; characters no key types go through spare keycodes. A key
-// held down does not repeat (its repetition is off until it is released).
+// server's layout; characters no key types go through spare keycodes, which
+// are remapped only once the program receiving the keys has caught up with
+// them, and given back at the end of the text. A key held down does not
+// repeat (its repetition is off until it is released).
 //
 // Reads and drops the events of its connection (keyboard map changes), so
 // give it a connection of its own. On destruction it releases the keys and
@@ -33,6 +42,8 @@ class X11Input final : public Input {
   void keyDown(int virtualKey, bool extended = false) override;
   void keyUp(int virtualKey, bool extended = false) override;
   void typeCharacter(char32_t character) override;
+  void beginTyping(std::u32string_view upcoming) override;
+  void endTyping() override;
   std::optional<bool> lockKeyOn(LockKey key) override;
 
   // Gives the spare keycodes their empty mapping back now (they are also
@@ -55,9 +66,24 @@ class X11Input final : public Input {
   void resumeRepeating(KeyCode keycode);
   void sendKey(KeyCode keycode, bool down);
   void sendButton(unsigned button, bool down);
+  // Outside a text, each call ends with the server having handled it.
+  void settleUnlessTyping();
+  std::vector<KeyCode> heldKeycodes() const;
+  // The keysyms of the characters after the one being typed that need a
+  // spare keycode, for a few hundred characters.
+  std::vector<KeySym> upcomingSpareKeysyms();
 
   std::shared_ptr<x11::X11Connection> x_;
+  // Before the keyboard map, which waits for it until it is gone.
+  x11::TypingReceiver receiver_;
   x11::KeyboardMap keyboard_;
+  // Texts being typed (they nest), the characters announced for them and
+  // how far typing has come through those.
+  int typingDepth_ = 0;
+  std::u32string upcoming_;
+  std::size_t typed_ = 0;
+  // Which keys repeat, known while a text is typed.
+  std::optional<std::array<char, 32>> repeats_;
   // Keys down by virtual key and extended flag, with the keycode pressed.
   std::map<std::pair<int, bool>, KeyCode> heldKeys_;
   std::set<unsigned> heldButtons_;

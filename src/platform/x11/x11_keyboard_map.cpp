@@ -1,25 +1,21 @@
 #include "platform/x11/x11_keyboard_map.h"
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
-#include <thread>
+#include <limits>
 #include <utility>
 
 namespace quillon::platform::x11 {
 namespace {
 
-// Programs read a changed keyboard map some time after the key event that
-// follows the change; a spare keycode keeps its keysym at least this long
-// after its last key event before it is remapped or restored.
-constexpr std::chrono::milliseconds kSettleTime{100};
-
-// Each change of the keyboard map costs every program (the window manager
-// above all) a reload of its map; a small pool bounds what giving the spares
-// back costs, and a new character needs a change whatever the pool's size.
-constexpr std::size_t kMaxSpares = 8;
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
-KeyboardMap::KeyboardMap(std::shared_ptr<X11Connection> connection) : x_(std::move(connection)) {
+KeyboardMap::KeyboardMap(std::shared_ptr<X11Connection> connection,
+                         std::function<void()> waitForReceiver)
+    : x_(std::move(connection)), waitForReceiver_(std::move(waitForReceiver)) {
   Display* d = x_->display();
   int opcode = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
   XkbQueryExtension(d, &opcode, &xkbEventBase_, &errorBase, &major, &minor);
@@ -27,9 +23,9 @@ KeyboardMap::KeyboardMap(std::shared_ptr<X11Connection> connection) : x_(std::mo
                   XkbMapNotifyMask | XkbNewKeyboardNotifyMask);
   refreshIfChanged();
   if (!desc_) return;
-  // From the top: high keycodes are the least likely to sit under a real key.
-  for (int kc = desc_->max_key_code; kc >= desc_->min_key_code && spares_.size() < kMaxSpares;
-       --kc) {
+  // Only keycodes without any keysym: one that has one may sit under a real
+  // key (a media key, say), which would stop working while typing runs.
+  for (int kc = desc_->min_key_code; kc <= desc_->max_key_code; ++kc) {
     if (XkbKeyNumSyms(desc_, kc) == 0) spares_.push_back({static_cast<KeyCode>(kc)});
   }
 }
@@ -55,6 +51,17 @@ void KeyboardMap::refreshIfChanged() {
   if (desc_) XkbFreeKeyboard(desc_, 0, True);
   desc_ = XkbGetMap(d, XkbAllClientInfoMask, XkbUseCoreKbd);
   stale_ = desc_ == nullptr;
+  typing_.clear();
+  stateKnown_ = false;
+  changesState_.assign(256, false);
+  if (!desc_) return;
+  for (int kc = desc_->min_key_code; kc <= desc_->max_key_code; ++kc) {
+    bool changes = desc_->map->modmap && desc_->map->modmap[kc] != 0;
+    const int count = XkbKeyNumSyms(desc_, kc);
+    const KeySym* syms = XkbKeySymsPtr(desc_, kc);
+    for (int i = 0; i < count && !changes; ++i) changes = IsModifierKey(syms[i]);
+    changesState_[static_cast<std::size_t>(kc)] = changes;
+  }
 }
 
 bool KeyboardMap::isSpare(KeyCode keycode) const {
@@ -63,24 +70,32 @@ bool KeyboardMap::isSpare(KeyCode keycode) const {
 }
 
 unsigned KeyboardMap::currentCoreState() {
+  refreshIfChanged();
+  if (stateKnown_) return state_;
   XkbStateRec state{};
   if (XkbGetState(x_->display(), XkbUseCoreKbd, &state) != Success) return 0;
-  return XkbBuildCoreState(state.mods, state.group);
+  state_ = XkbBuildCoreState(state.mods, state.group);
+  stateKnown_ = true;
+  return state_;
 }
 
 KeyCode KeyboardMap::keycodeTyping(KeySym keysym, unsigned coreState) {
   refreshIfChanged();
   if (!desc_ || keysym == NoSymbol) return 0;
-  for (int kc = desc_->min_key_code; kc <= desc_->max_key_code; ++kc) {
+  const unsigned long long key = (static_cast<unsigned long long>(keysym) << 16) | coreState;
+  if (const auto it = typing_.find(key); it != typing_.end()) return it->second;
+  KeyCode found = 0;
+  for (int kc = desc_->min_key_code; kc <= desc_->max_key_code && !found; ++kc) {
     const auto code = static_cast<KeyCode>(kc);
     if (isSpare(code)) continue;
     KeySym typed = NoSymbol;
     unsigned consumed = 0;
     if (XkbTranslateKeyCode(desc_, code, coreState, &consumed, &typed) && typed == keysym) {
-      return code;
+      found = code;
     }
   }
-  return 0;
+  typing_.emplace(key, found);
+  return found;
 }
 
 std::vector<KeyCode> KeyboardMap::shiftKeysDown() {
@@ -117,69 +132,182 @@ KeyCode KeyboardMap::keycodeWith(KeySym keysym) {
   return anyLevel;
 }
 
-KeyCode KeyboardMap::spareFor(KeySym keysym, const std::vector<KeyCode>& held) {
-  for (const Spare& s : spares_) {
-    if (s.keysym == keysym) return s.keycode;
+KeyboardMap::SpareKey KeyboardMap::spareHolding(KeySym keysym) const {
+  const auto it = placed_.find(keysym);
+  if (it == placed_.end()) return {};
+  return {spares_[it->second.first].keycode, it->second.second == 1};
+}
+
+KeyboardMap::SpareKey KeyboardMap::spareFor(KeySym keysym, const std::vector<KeySym>& upcoming,
+                                            const std::vector<KeyCode>& held, bool bothLevels) {
+  if (keysym == NoSymbol) return {};
+  if (const auto it = placed_.find(keysym); it != placed_.end()) {
+    const Spare& s = spares_[it->second.first];
+    if (!bothLevels || (s.levels[0] == keysym && s.levels[1] == keysym)) {
+      return {s.keycode, it->second.second == 1};
+    }
   }
-  Spare* oldest = nullptr;
-  for (Spare& s : spares_) {
-    if (std::find(held.begin(), held.end(), s.keycode) != held.end()) continue;
-    if (!oldest || s.lastUse < oldest->lastUse) oldest = &s;
+  // Where each keysym is typed next; the keysym asked for comes first.
+  std::map<KeySym, std::size_t> nextUse;
+  for (std::size_t i = 0; i < upcoming.size(); ++i) nextUse.emplace(upcoming[i], i + 1);
+  nextUse[keysym] = 0;
+  const auto useOf = [&](KeySym s) {
+    if (s == NoSymbol) return kNever;
+    const auto it = nextUse.find(s);
+    return it == nextUse.end() ? kNever - 1 : it->second;
+  };
+  const auto isHeld = [&](const Spare& s) {
+    return std::find(held.begin(), held.end(), s.keycode) != held.end();
+  };
+
+  // The places a keysym may go: spares the receiver has caught up with, the
+  // empty ones first, then those whose keysym is needed last.
+  struct Place {
+    std::size_t spare;
+    int level;
+    std::size_t use;
+  };
+  const auto places = [&] {
+    std::vector<Place> free;
+    for (std::size_t i = 0; i < spares_.size(); ++i) {
+      const Spare& s = spares_[i];
+      if (s.dirty || isHeld(s)) continue;
+      if (bothLevels) {
+        free.push_back({i, 0, std::min(useOf(s.levels[0]), useOf(s.levels[1]))});
+      } else {
+        for (int level = 0; level < 2; ++level) free.push_back({i, level, useOf(s.levels[level])});
+      }
+    }
+    std::stable_sort(free.begin(), free.end(),
+                     [](const Place& a, const Place& b) { return a.use > b.use; });
+    return free;
+  };
+  // The keysym asked for, then the upcoming ones no spare holds, each to
+  // take the place whose keysym is needed later than it is.
+  std::vector<KeySym> wanted{keysym};
+  if (!bothLevels) {
+    for (const KeySym s : upcoming) {
+      if (wanted.size() >= spareCapacity()) break;
+      if (s != NoSymbol && !placed_.contains(s) &&
+          std::find(wanted.begin(), wanted.end(), s) == wanted.end()) {
+        wanted.push_back(s);
+      }
+    }
   }
-  if (!oldest) return 0;
-  const auto since = std::chrono::steady_clock::now() - oldest->lastUse;
-  if (oldest->keysym != NoSymbol && since < kSettleTime) {
-    std::this_thread::sleep_for(kSettleTime - since);
+  const auto fitting = [&](const std::vector<Place>& free) {
+    std::size_t n = 0;
+    while (n < wanted.size() && n < free.size() && (n == 0 || free[n].use > useOf(wanted[n]))) {
+      ++n;
+    }
+    return n;
+  };
+  std::vector<Place> free = places();
+  const bool anyDirty =
+      std::any_of(spares_.begin(), spares_.end(), [](const Spare& s) { return s.dirty; });
+  // Spares typed with since the receiver last caught up are remapped only
+  // once it has: it may still have to read those key events with the map
+  // they were typed with. Waiting for it is worth it when few keysyms would
+  // fit otherwise, as each change of the map costs every program a reload.
+  if (anyDirty && fitting(free) * 2 < wanted.size()) {
+    XSync(x_->display(), False);
+    if (waitForReceiver_) waitForReceiver_();
+    for (Spare& s : spares_) s.dirty = false;
+    free = places();
   }
-  KeySym syms[2] = {keysym, keysym};
-  XChangeKeyboardMapping(x_->display(), oldest->keycode, 2, syms, 1);
-  XSync(x_->display(), False);
-  oldest->keysym = keysym;
+  if (free.empty()) return {};
+  wanted.resize(fitting(free));
+
+  std::vector<std::size_t> changed;
+  SpareKey result;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const Place& place = free[i];
+    Spare& s = spares_[place.spare];
+    for (int level = 0; level < 2; ++level) {
+      if (!bothLevels && level != place.level) continue;
+      const auto old = placed_.find(s.levels[level]);
+      if (old != placed_.end() && old->second.first == place.spare) placed_.erase(old);
+      s.levels[level] = wanted[i];
+    }
+    placed_[wanted[i]] = {place.spare, place.level};
+    if (std::find(changed.begin(), changed.end(), place.spare) == changed.end()) {
+      changed.push_back(place.spare);
+    }
+    if (i == 0) result = {s.keycode, place.level == 1};
+  }
+  // A keysym evicted from one level may still sit on the other.
+  for (std::size_t i = 0; i < spares_.size(); ++i) {
+    for (int level = 0; level < 2; ++level) {
+      const KeySym s = spares_[i].levels[level];
+      if (s != NoSymbol && !placed_.contains(s)) placed_[s] = {i, level};
+    }
+  }
+  writeSpares(changed);
+  return result;
+}
+
+void KeyboardMap::writeSpares(const std::vector<std::size_t>& changed) {
+  if (changed.empty()) return;
+  refreshIfChanged();
+  if (!desc_) return;
+  int first = desc_->max_key_code, last = desc_->min_key_code;
+  for (const std::size_t index : changed) {
+    const Spare& s = spares_[index];
+    const int kc = s.keycode;
+    first = std::min(first, kc);
+    last = std::max(last, kc);
+    if (s.levels[0] == NoSymbol && s.levels[1] == NoSymbol) {
+      XkbChangeTypesOfKey(desc_, kc, 0, XkbGroup1Mask, nullptr, nullptr);
+      continue;
+    }
+    // The canonical two-level type: Shift picks the second level, Lock and
+    // every other modifier leave it alone.
+    int type = XkbTwoLevelIndex;
+    XkbChangeTypesOfKey(desc_, kc, 1, XkbGroup1Mask, &type, nullptr);
+    KeySym* syms = XkbKeySymsPtr(desc_, kc);
+    syms[0] = s.levels[0];
+    syms[1] = s.levels[1];
+  }
+  // One request for all of them: each change makes every program on the
+  // desktop reload its keyboard map. The keys between the spares are sent
+  // as the server has them.
+  XkbMapChangesRec changes{};
+  changes.changed = XkbKeySymsMask;
+  changes.first_key_sym = static_cast<KeyCode>(first);
+  changes.num_key_syms = static_cast<unsigned char>(last - first + 1);
+  XkbChangeMap(x_->display(), desc_, &changes);
+  XFlush(x_->display());
   stale_ = true;
-  return oldest->keycode;
 }
 
 void KeyboardMap::used(KeyCode keycode) {
+  if (keycode < changesState_.size() && changesState_[keycode]) stateKnown_ = false;
   for (Spare& s : spares_) {
-    if (s.keycode == keycode) s.lastUse = std::chrono::steady_clock::now();
+    if (s.keycode == keycode) s.dirty = true;
   }
 }
 
-void KeyboardMap::restoreSpares() {
-  auto lastUse = std::chrono::steady_clock::time_point{};
-  bool anyMapped = false;
-  for (const Spare& s : spares_) {
-    if (s.keysym == NoSymbol) continue;
-    anyMapped = true;
-    lastUse = std::max(lastUse, s.lastUse);
+void KeyboardMap::restoreSpares(const std::vector<KeyCode>& held) {
+  std::vector<std::size_t> mapped;
+  bool anyDirty = false;
+  for (std::size_t i = 0; i < spares_.size(); ++i) {
+    const Spare& s = spares_[i];
+    if (s.levels[0] == NoSymbol && s.levels[1] == NoSymbol) continue;
+    if (std::find(held.begin(), held.end(), s.keycode) != held.end()) continue;
+    mapped.push_back(i);
+    anyDirty = anyDirty || s.dirty;
   }
-  if (!anyMapped) return;
-  const auto since = std::chrono::steady_clock::now() - lastUse;
-  if (since < kSettleTime) std::this_thread::sleep_for(kSettleTime - since);
-
-  // Every change makes each program (the window manager too) reload its
-  // keyboard map, so each run of neighbouring spares is restored in one.
-  std::vector<Spare> sorted = spares_;
-  std::sort(sorted.begin(), sorted.end(),
-            [](const Spare& a, const Spare& b) { return a.keycode < b.keycode; });
-  std::size_t first = 0;
-  while (first < sorted.size()) {
-    std::size_t last = first;
-    bool mapped = sorted[first].keysym != NoSymbol;
-    while (last + 1 < sorted.size() && sorted[last + 1].keycode == sorted[last].keycode + 1) {
-      ++last;
-      mapped = mapped || sorted[last].keysym != NoSymbol;
-    }
-    if (mapped) {
-      const int count = sorted[last].keycode - sorted[first].keycode + 1;
-      std::vector<KeySym> none(static_cast<std::size_t>(count) * 2, NoSymbol);
-      XChangeKeyboardMapping(x_->display(), sorted[first].keycode, 2, none.data(), count);
-    }
-    first = last + 1;
+  if (mapped.empty()) return;
+  if (anyDirty) {
+    XSync(x_->display(), False);
+    if (waitForReceiver_) waitForReceiver_();
+    for (Spare& s : spares_) s.dirty = false;
   }
-  for (Spare& s : spares_) s.keysym = NoSymbol;
+  for (const std::size_t i : mapped) {
+    for (const KeySym s : spares_[i].levels) placed_.erase(s);
+    spares_[i].levels[0] = spares_[i].levels[1] = NoSymbol;
+  }
+  writeSpares(mapped);
   XSync(x_->display(), False);
-  stale_ = true;
 }
 
 }  // namespace quillon::platform::x11

@@ -1,13 +1,14 @@
 #pragma once
-// Which keycode types a keysym: the server's current keyboard map, and a pool
-// of spare keycodes (no key of the layout uses them) that are mapped to
-// keysyms no key produces.
+// Which keycode types a keysym: the server's current keyboard map, and the
+// spare keycodes (those no key of the layout uses: they carry no keysym),
+// two keysyms each, for keysyms no key produces.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/x11/x11_connection.h"
@@ -16,50 +17,90 @@ namespace quillon::platform::x11 {
 
 class KeyboardMap {
  public:
-  explicit KeyboardMap(std::shared_ptr<X11Connection> connection);
+  // `waitForReceiver` returns once the program that receives the keys has
+  // handled every key event sent so far (it has read the keyboard map they
+  // were typed with); a spare keycode used since is remapped only after it.
+  KeyboardMap(std::shared_ptr<X11Connection> connection, std::function<void()> waitForReceiver);
   ~KeyboardMap();  // restores the spare keycodes
   KeyboardMap(const KeyboardMap&) = delete;
   KeyboardMap& operator=(const KeyboardMap&) = delete;
 
-  // A keycode whose key types `keysym` with the modifiers and group of
-  // `coreState` (as XkbBuildCoreState makes it); 0 for none.
+  // A keycode of the layout whose key types `keysym` with the modifiers and
+  // group of `coreState` (as XkbBuildCoreState makes it); 0 for none.
   KeyCode keycodeTyping(KeySym keysym, unsigned coreState);
 
   // The keycodes that hold a Shift modifier down now.
   std::vector<KeyCode> shiftKeysDown();
 
-  // A keycode that has `keysym` on it, preferably on its first level; 0 for
-  // none.
+  // A keycode of the layout that has `keysym` on it, preferably on its first
+  // level; 0 for none.
   KeyCode keycodeWith(KeySym keysym);
 
-  // A spare keycode mapped to `keysym` on every level; 0 when the layout has
-  // no spare keycode left. `held` are keycodes that must not be remapped.
-  KeyCode spareFor(KeySym keysym, const std::vector<KeyCode>& held);
+  // Where a spare keycode holds a keysym: its second level is typed with
+  // Shift down, its first with Shift up.
+  struct SpareKey {
+    KeyCode keycode = 0;
+    bool shifted = false;
+  };
 
-  // Tells the pool that a key event used `keycode` now.
+  // The spare key holding `keysym` now; keycode 0 when none does.
+  SpareKey spareHolding(KeySym keysym) const;
+
+  // A spare key typing `keysym`, mapping it when no spare holds it. The
+  // keysyms of `upcoming` (those to be typed next, in order) are mapped with
+  // it, as many as fit, in one change of the map. `held` are keycodes down
+  // now, which keep their keysyms. `bothLevels` puts the keysym on both
+  // levels (a key, not a character: it must type the same with Shift).
+  // Keycode 0 when no spare can take it.
+  SpareKey spareFor(KeySym keysym, const std::vector<KeySym>& upcoming,
+                    const std::vector<KeyCode>& held, bool bothLevels = false);
+
+  // Tells the map that a key event used `keycode` now.
   void used(KeyCode keycode);
 
-  // Gives every spare keycode in use its empty mapping back.
-  void restoreSpares();
+  // Gives every spare keycode but the `held` ones its empty mapping back,
+  // once the receiver has caught up with the keys typed on them.
+  void restoreSpares(const std::vector<KeyCode>& held = {});
 
-  // The server's modifiers and group now, for keycodeTyping().
+  // How many keysyms the spare keycodes hold at most.
+  std::size_t spareCapacity() const { return spares_.size() * 2; }
+
+  // The server's modifiers and group now, for keycodeTyping(). Kept between
+  // calls until a key that may change them is pressed or released.
   unsigned currentCoreState();
+
+  // Forgets what was kept of the server's state (other programs and the
+  // person's keyboard change it too).
+  void forgetState() { stateKnown_ = false; }
 
  private:
   void refreshIfChanged();
   bool isSpare(KeyCode keycode) const;
+  // Writes the keysyms of the spares in `changed` into the server's map with
+  // one request.
+  void writeSpares(const std::vector<std::size_t>& changed);
 
   std::shared_ptr<X11Connection> x_;
+  std::function<void()> waitForReceiver_;
   int xkbEventBase_ = 0;
   XkbDescPtr desc_ = nullptr;
   bool stale_ = true;
+  // Keycodes whose events may change the modifiers or the group.
+  std::vector<bool> changesState_;
+  unsigned state_ = 0;
+  bool stateKnown_ = false;
+  // keycodeTyping() by keysym and state, for the map as it stands.
+  std::unordered_map<unsigned long long, KeyCode> typing_;
 
   struct Spare {
     KeyCode keycode = 0;
-    KeySym keysym = NoSymbol;
-    std::chrono::steady_clock::time_point lastUse{};
+    KeySym levels[2] = {NoSymbol, NoSymbol};
+    // Used by a key event the receiver may not have handled yet.
+    bool dirty = false;
   };
   std::vector<Spare> spares_;
+  // Where each keysym on a spare is: the spare's index, and its level.
+  std::map<KeySym, std::pair<std::size_t, int>> placed_;
 };
 
 }  // namespace quillon::platform::x11

@@ -1,7 +1,9 @@
 // A small Qt Widgets program whose controls the AT-SPI tests drive: a line
 // edit, a check box, a combo box, a tab widget, a slider whose label says
 // where it stands and a menu bar whose commands write what they did into the
-// line edit. The window title is the first argument.
+// line edit. The window title is the first argument; with "--print-on-enter"
+// after it, Enter in the line edit writes its text as a line to standard
+// output (for typing tests).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -62,6 +66,13 @@ int main(int argc, char** argv) {
   command(tools, QStringLiteral("標準"));
   QAction* disabled = tools->addAction(QStringLiteral("Disabled"));
   disabled->setEnabled(false);
+
+  if (argc > 2 && std::strcmp(argv[2], "--print-on-enter") == 0) {
+    QObject::connect(edit, &QLineEdit::returnPressed, [edit] {
+      std::printf("%s\n", edit->text().toUtf8().constData());
+      std::fflush(stdout);
+    });
+  }
 
   window.resize(480, 360);
   window.show();

@@ -1,0 +1,148 @@
+#include "platform/x11/x11_typing_receiver.h"
+
+#include <X11/Xatom.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "platform/x11/x11_properties.h"
+
+namespace quillon::platform::x11 {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A client that answers pings does so within this unless it is hung.
+constexpr int kPingTimeoutMs = 1000;
+constexpr auto kIdleTimeout = 1000ms;
+// The last resort, for a receiver that can be neither pinged nor watched.
+constexpr auto kFixedWait = 100ms;
+
+struct Activity {
+  bool sleeping = true;
+  unsigned long long runNs = 0;
+};
+
+// All threads' states and time on the CPU; nullopt when the process is gone.
+std::optional<Activity> activity(pid_t pid) {
+  Activity a;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) continue;
+    any = true;
+    const char state = line[close + 2];
+    a.sleeping = a.sleeping && (state == 'S' || state == 'I');
+    // Nanoseconds on the CPU where the kernel counts them, else clock ticks.
+    std::ifstream schedstat(task.path() / "schedstat");
+    unsigned long long ns = 0;
+    if (schedstat >> ns) {
+      a.runNs += ns;
+    } else {
+      std::istringstream fields(line.substr(close + 2));
+      std::string field;
+      unsigned long long utime = 0, stime = 0;
+      for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+      }
+      a.runNs += (utime + stime) * 10'000'000ull;
+    }
+  }
+  if (error || !any) return std::nullopt;
+  return a;
+}
+
+std::string hostName() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name;
+}
+
+}  // namespace
+
+bool processSettles(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // Events the server has just written wake the process at once; a process
+  // between two steps (a round trip to the server) sleeps only briefly, so
+  // it must stay asleep, unmoved, over a few samples.
+  std::optional<Activity> before = activity(pid);
+  int quiet = 0;
+  while (before && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+    const std::optional<Activity> now = activity(pid);
+    if (!now) return false;
+    quiet = now->sleeping && before->sleeping && now->runNs == before->runNs ? quiet + 1 : 0;
+    if (quiet >= 2) return true;
+    before = now;
+  }
+  return false;
+}
+
+TypingReceiver::TypingReceiver(std::shared_ptr<X11Connection> connection)
+    : x_(std::move(connection)), pinger_(DisplayString(x_->display())) {}
+
+void TypingReceiver::findReceiver() {
+  Display* d = x_->display();
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  if (focus == focus_ && focus_ != 0) return;
+  focus_ = focus;
+  client_ = 0;
+  pings_ = false;
+  pid_ = 0;
+  if (focus == PointerRoot || focus == 0) return;
+  // The focus may sit on a window inside the client's: up to the one the
+  // window manager knows.
+  const Atom wmState = x_->atom("WM_STATE");
+  for (Window w = focus; w != 0 && w != x_->root();) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success) {
+      if (data) XFree(data);
+      if (type != 0) {
+        client_ = w;
+        break;
+      }
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) break;
+    if (children) XFree(children);
+    w = parent;
+  }
+  if (!client_) client_ = focus;
+  pings_ = hasProtocol(*x_, client_, "_NET_WM_PING");
+  const auto machine = textUtf8(*x_, client_, "WM_CLIENT_MACHINE");
+  if (const auto pid = number(*x_, client_, "_NET_WM_PID", XA_CARDINAL);
+      pid && machine == hostName()) {
+    pid_ = static_cast<pid_t>(*pid);
+  }
+}
+
+TypingReceiver::CaughtUp TypingReceiver::waitUntilCaughtUp() {
+  findReceiver();
+  // The ping comes after the key events in the receiver's queue, so its
+  // answer tells they were read.
+  if (client_ && pings_ && pinger_.answers(client_, kPingTimeoutMs)) return CaughtUp::Answered;
+  if (pid_ > 0 && processSettles(pid_, kIdleTimeout)) return CaughtUp::Idle;
+  std::this_thread::sleep_for(kFixedWait);
+  return CaughtUp::Waited;
+}
+
+}  // namespace quillon::platform::x11
