@@ -384,13 +384,15 @@ int main(int, char** argv) {
     const auto image = screen.captureScreen();
     ours.push_back(millisecondsSince(start));
     failed = failed || !image;
+    // Each capture is made whatever failed before it: the figures stay honest.
     start = Clock::now();
-    failed = failed || !screen.captureInto(whole, platform::PixelLayout::bgr, bgr.data(),
-                                           static_cast<std::size_t>(size->width) * 3);
+    const bool into = screen.captureInto(whole, platform::PixelLayout::bgr, bgr.data(),
+                                         static_cast<std::size_t>(size->width) * 3);
     reused.push_back(millisecondsSince(start));
     start = Clock::now();
-    failed = failed || !XShmGetImage(display, connection->root(), shared, 0, 0, AllPlanes);
+    const bool bareOk = XShmGetImage(display, connection->root(), shared, 0, 0, AllPlanes);
     bare.push_back(millisecondsSince(start));
+    failed = failed || !into || !bareOk;
     start = Clock::now();
     XImage* raw = XGetImage(display, connection->root(), 0, 0, static_cast<unsigned>(size->width),
                             static_cast<unsigned>(size->height), AllPlanes, ZPixmap);
