@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <optional>
 
 #include "platform/input_hooks.h"
 #include "platform/sim/sim_registry.h"
@@ -46,6 +47,32 @@ bool xdotool(const QStringList& arguments, QByteArray* output = nullptr) {
 
 QString n(int v) {
   return QString::number(v);
+}
+
+// Where the X server has a widget's centre. Qt's own idea of a frameless top
+// level's place can lag behind the window manager's placement.
+std::optional<QPoint> centreOnScreen(QWidget* widget) {
+  QWidget* top = widget->window();
+  const QPoint inTop = widget->mapTo(top, widget->rect().center());
+  std::optional<QPoint> last;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 5000) {
+    QByteArray shell;
+    if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                  QString::number(top->winId())},
+                 &shell))
+      return std::nullopt;
+    QPoint at;
+    for (const QByteArray& line : shell.split('\n')) {
+      if (line.startsWith("X=")) at.setX(line.mid(2).toInt());
+      if (line.startsWith("Y=")) at.setY(line.mid(2).toInt());
+    }
+    if (last && *last == at) return at + inTop;  // settled
+    last = at;
+    QTest::qWait(100);
+  }
+  return std::nullopt;
 }
 
 // A zenity entry, its window found by title, and what it prints when it ends.
@@ -167,8 +194,9 @@ TEST_F(RecordingDesktopTest, RecordsTheMouseAndTypingAndStavoPlaysItBackTheSame)
   EXPECT_EQ(*typed, QStringLiteral("Hello World"));
 
   // The stop button, clicked for real: its click is not recorded.
-  const QPoint stop = recorder.stopButton()->mapToGlobal(recorder.stopButton()->rect().center());
-  ASSERT_TRUE(xdotool({"mousemove", n(stop.x()), n(stop.y()), "click", "1"}));
+  const std::optional<QPoint> stop = centreOnScreen(recorder.stopButton());
+  ASSERT_TRUE(stop);
+  ASSERT_TRUE(xdotool({"mousemove", n(stop->x()), n(stop->y()), "click", "1"}));
   QElapsedTimer clock;
   clock.start();
   while (recorder.recording() && clock.elapsed() < 5000) QTest::qWait(20);
