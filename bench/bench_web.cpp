@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ops/web_steps.h"
+#include "platform/modules.h"
 #include "platform/cp932.h"
 #include "platform/sim/virtual_clock.h"
 #include "platform/webdriver/webdriver_browser.h"
@@ -84,6 +85,7 @@ class Direct {
 }  // namespace
 
 int main() {
+  quillon::platform::setModuleFolder(QUILLON_BINARY_DIR);
   test_support::FormServer server;
   platform::WebDriverBrowser browser{{QUILLON_BINARY_DIR "/WebGuard",
                                       "chromedriver",
