@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ops/web_steps.h"
-#include "platform/modules.h"
 #include "platform/cp932.h"
+#include "platform/modules.h"
 #include "platform/sim/virtual_clock.h"
 #include "platform/webdriver/webdriver_browser.h"
 #include "support/form_server.h"

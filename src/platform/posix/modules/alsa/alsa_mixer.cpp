@@ -1,11 +1,11 @@
 // The ALSA master control as the mixer module: libasound is loaded by the
 // first volume step.
+#include "platform/posix/alsa_mixer.h"
+
 #include <alsa/asoundlib.h>
 
 #include <functional>
 #include <string>
-
-#include "platform/posix/alsa_mixer.h"
 
 namespace quillon::platform {
 namespace {
@@ -66,7 +66,7 @@ std::optional<int> AlsaMasterMixer::masterVolume() {
 }  // namespace
 }  // namespace quillon::platform
 
-extern "C" __attribute__((visibility("default"))) quillon::platform::Mixer* QUILLON_MIXER_MODULE_ENTRY(
-    const char* card) {
+extern "C" __attribute__((visibility("default"))) quillon::platform::Mixer*
+QUILLON_MIXER_MODULE_ENTRY(const char* card) {
   return new quillon::platform::AlsaMasterMixer(card);
 }

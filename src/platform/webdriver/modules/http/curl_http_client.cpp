@@ -22,8 +22,7 @@ class CurlHttpClient final : public HttpClient {
   }
 
   HttpReply request(const char* method, const std::string& url, const std::string& body,
-                    std::chrono::milliseconds timeout,
-                    const std::function<void()>* pump) override {
+                    std::chrono::milliseconds timeout, const std::function<void()>* pump) override {
     HttpReply reply;
     curl_easy_reset(easy_);
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
