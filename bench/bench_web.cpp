@@ -14,6 +14,7 @@
 
 #include "ops/web_steps.h"
 #include "platform/cp932.h"
+#include "platform/modules.h"
 #include "platform/sim/virtual_clock.h"
 #include "platform/webdriver/webdriver_browser.h"
 #include "support/form_server.h"
@@ -84,6 +85,7 @@ class Direct {
 }  // namespace
 
 int main() {
+  quillon::platform::setModuleFolder(QUILLON_BINARY_DIR);
   test_support::FormServer server;
   platform::WebDriverBrowser browser{{QUILLON_BINARY_DIR "/WebGuard",
                                       "chromedriver",

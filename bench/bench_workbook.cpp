@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ops/workbook/workbook.h"
+#include "platform/modules.h"
 #include "platform/posix/posix_files.h"
 
 namespace {
@@ -85,6 +86,7 @@ double openpyxlMs(const std::string& path, int runs) {
 }  // namespace
 
 int main() {
+  quillon::platform::setModuleFolder(QUILLON_BINARY_DIR);
   std::string pattern = (std::filesystem::temp_directory_path() / "quillon-bench-wb-XXXXXX");
   if (::mkdtemp(pattern.data()) == nullptr) return 1;
   const std::string folder = pattern;

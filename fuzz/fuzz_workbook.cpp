@@ -18,6 +18,7 @@
 
 #include "fuzz_check.h"
 #include "ops/workbook/workbook.h"
+#include "platform/modules.h"
 
 namespace wb = quillon::ops::workbook;
 
@@ -74,6 +75,11 @@ std::string packageOf(std::string_view input) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  quillon::platform::setModuleFolder(QUILLON_BINARY_DIR);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,33 +1,19 @@
 #include "recognition/image_step.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "model/field_splitter.h"
 #include "platform/cp932.h"
 #include "platform/name_compare.h"
 #include "platform/native_path.h"
-#include "recognition/image_step_target.h"
-#include "recognition/template_match_images.h"
 
 namespace quillon::recognition {
 
 ImageRecogniser::ImageRecogniser(ImageStepServices services) : s_(std::move(services)) {}
 
-std::optional<cv::Mat> ImageRecogniser::loadTemplate(const std::string& path) {
-  const auto stat = s_.files.stat(path);
-  if (!stat || stat->directory) return std::nullopt;
-  const auto cached = templates_.find(path);
-  if (cached != templates_.end() && cached->second.stat.size == stat->size &&
-      cached->second.stat.modifiedNs == stat->modifiedNs) {
-    return cached->second.pixels;
-  }
-  const auto bytes = s_.files.readAll(path);
-  if (!bytes) return std::nullopt;
-  auto pixels = decodeTemplate(*bytes.value);
-  if (!pixels) return std::nullopt;
-  templates_[path] = {*stat, *pixels};
-  return pixels;
-}
+// The matcher's objects live in the module's code, which stays loaded.
+ImageRecogniser::~ImageRecogniser() = default;
 
 Recognition ImageRecogniser::recognise(std::string_view path, std::string_view kind,
                                        std::string_view text, int selector, int level) {
@@ -36,22 +22,18 @@ Recognition ImageRecogniser::recognise(std::string_view path, std::string_view k
   r.templateFound = s_.files.exists(native);
   // Without a template there is nothing to look for: no capture either.
   if (!r.templateFound) return r;
-  const TargetCapture target = captureTarget(kind, text, s_.screen, s_.windows, &capture_);
-  r.captured = target.captured;
-  r.window = target.window;
-  if (!r.captured) return r;
-  const MatchMethod method = methodOfSelector(selector);
-  const auto templ = loadTemplate(native);
-  if (!templ) return r;
-  r.match = unusableMatch(templ->cols, templ->rows);
-  const cv::Mat& capture = target.pixels;
-  // A template larger than the picture cannot be located in it.
-  if (capture.empty() || templ->cols > capture.cols || templ->rows > capture.rows) return r;
-  r.match =
-      scoreMatch(method, level, search_.search(capture, *templ, method), templ->cols, templ->rows);
-  r.match.x += target.left;
-  r.match.y += target.top;
-  r.recognised = r.match.score >= 0 && r.match.score >= level;
+  if (!matcherTried_) {
+    matcherTried_ = true;
+    std::string error;
+    matcher_ = loadImageMatcher({s_.screen, s_.windows, s_.files}, error);
+    if (!matcher_) std::fprintf(stderr, "Stavo: images cannot be recognised: %s\n", error.c_str());
+  }
+  if (!matcher_) return r;
+  const TargetMatch found = matcher_->match(native, kind, text, selector, level);
+  r.captured = found.captured;
+  r.window = found.window;
+  r.match = found.match;
+  r.recognised = r.captured && r.match.score >= 0 && r.match.score >= level;
   return r;
 }
 

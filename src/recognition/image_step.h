@@ -16,7 +16,7 @@
 // (and not -1).
 #include <functional>
 #include <map>
-#include <opencv2/core.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,10 +30,10 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
+#include "recognition/image_matcher.h"
 #include "recognition/image_step_actions.h"
 #include "recognition/image_test.h"
 #include "recognition/template_match.h"
-#include "recognition/template_match_fast.h"
 
 namespace quillon::recognition {
 
@@ -64,6 +64,7 @@ struct Recognition {
 class ImageRecogniser : public ImageTest {
  public:
   explicit ImageRecogniser(ImageStepServices services);
+  ~ImageRecogniser() override;
 
   // The conditions "!" and "#". A missing template sets "!ERROR_CODE!" to
   // "ERROR_FILE_NOT_FOUND" and logs it; the condition then ends as on its
@@ -90,18 +91,10 @@ class ImageRecogniser : public ImageTest {
   void bringForward(platform::WindowId window);
 
  private:
-  // The decoded template at a native path; nullopt when it cannot be read.
-  std::optional<cv::Mat> loadTemplate(const std::string& path);
-
   ImageStepServices s_;
-  TemplateSearch search_;
-  // The screen or window is captured into this, again and again.
-  cv::Mat capture_;
-  struct CachedTemplate {
-    platform::FileStat stat;
-    cv::Mat pixels;
-  };
-  std::map<std::string, CachedTemplate> templates_;
+  // From the matcher module, on the first recognition.
+  bool matcherTried_ = false;
+  std::unique_ptr<ImageMatcher> matcher_;
 };
 
 // The mouse executor as the recognisers' mouse action.

@@ -7,20 +7,38 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QValidator>
 
 #include "model/kind_table.h"
 #include "platform/cp932.h"
 #include "player/player.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
+#include "ui/qt_text.h"
 #include "ui/step_list_view.h"
 #include "ui/toolbar_icons.h"
-#include "ui/qt_text.h"
 
 namespace quillon::ui {
+namespace {
+
+// Digits and dots only. A character test, not a regular expression: the
+// repeat box is made at start-up, and the expression engine's compiler
+// would cost its memory to every run.
+class DigitsAndDots final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (const QChar c : input) {
+      if (c != u'.' && (c < u'0' || c > u'9')) return Invalid;
+    }
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
 QAction* MainWindow::makeAction(const char* name, const char* caption, const char* toolTip,
                                 const char* statusTip) {
   auto* a = new QAction(text(caption), this);
@@ -231,8 +249,7 @@ void MainWindow::createToolbars() {
   repeatBox_->setObjectName(QStringLiteral("speCount"));
   repeatBox_->setToolTip(text("繰り返し回数を設定"));
   repeatBox_->setStatusTip(text("繰り返し処理時の回数を設定"));
-  repeatBox_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), repeatBox_));
+  repeatBox_->setValidator(new DigitsAndDots(repeatBox_));
   repeatBox_->setFixedWidth(64);
   connect(repeatBox_, &QLineEdit::textEdited, this, &MainWindow::onRepeatCountEdited);
   tbRepeat_->addWidget(repeatBox_);

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QValidator>
 #include <map>
+#include <utility>
 
 #include "platform/sim/sim_registry.h"
 #include "shell/interface_settings.h"
@@ -37,6 +39,22 @@ TEST_F(WindowTest, ForcedFlagsReachEveryLoadAndStartUpLoadsShowNothing) {
   host.settleDocument();
   EXPECT_EQ(window->repeatCountBox()->text(), QStringLiteral("7"));
   EXPECT_FALSE(window->document().modified);
+}
+
+TEST_F(WindowTest, TheRepeatBoxTakesDigitsAndDotsOnly) {
+  QLineEdit* box = window->repeatCountBox();
+  ASSERT_TRUE(box->validator());
+  const std::pair<const char*, QValidator::State> cases[] = {
+      {"", QValidator::Acceptable},     {"12", QValidator::Acceptable},
+      {"1.5.", QValidator::Acceptable}, {"1a", QValidator::Invalid},
+      {"-3", QValidator::Invalid},      {"１２", QValidator::Invalid},
+      {" 7", QValidator::Invalid},
+  };
+  for (const auto& [text, state] : cases) {
+    QString input = QString::fromUtf8(text);
+    int position = 0;
+    EXPECT_EQ(box->validator()->validate(input, position), state) << text;
+  }
 }
 
 TEST_F(WindowTest, TheInterfaceFileHidesInsertCommands) {

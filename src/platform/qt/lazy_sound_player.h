@@ -11,15 +11,12 @@ namespace quillon::platform {
 
 class LazySoundPlayer final : public SoundPlayer {
  public:
-  // `moduleDir` empty: the folder of the running executable.
-  explicit LazySoundPlayer(std::string moduleDir = {});
+  LazySoundPlayer() = default;
   ~LazySoundPlayer() override;
   bool play(const std::string& path) override;
 
  private:
-  std::string moduleDir_;
   bool tried_ = false;
-  void* module_ = nullptr;
   std::unique_ptr<SoundPlayer> player_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/webdriver/webdriver_browser.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -13,6 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <utility>
+
+#include "platform/modules.h"
+#include "platform/webdriver/http_module.h"
+
+#define QUILLON_STRINGIFY2(x) #x
+#define QUILLON_STRINGIFY(x) QUILLON_STRINGIFY2(x)
 
 extern char** environ;
 
@@ -42,11 +47,6 @@ int freeLoopbackPort() {
   }
   ::close(fd);
   return port;
-}
-
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
 }
 
 bool gone(const std::string& error) {
@@ -93,18 +93,7 @@ struct WebDriverBrowser::Reply {
   explicit operator bool() const { return error.empty(); }
 };
 
-struct WebDriverBrowser::Http {
-  Http() : easy(curl_easy_init()), multi(curl_multi_init()) {}
-  ~Http() {
-    curl_multi_cleanup(multi);
-    curl_easy_cleanup(easy);
-  }
-  CURL* easy;
-  CURLM* multi;
-};
-
-WebDriverBrowser::WebDriverBrowser(WebDriverOptions options)
-    : o_(std::move(options)), http_(std::make_unique<Http>()) {}
+WebDriverBrowser::WebDriverBrowser(WebDriverOptions options) : o_(std::move(options)) {}
 
 WebDriverBrowser::~WebDriverBrowser() {
   o_.pump = nullptr;  // the GUI may be half gone
@@ -120,47 +109,24 @@ WebDriverBrowser::Reply WebDriverBrowser::call(const char* method, const std::st
     reply.error = "no browser driver";
     return reply;
   }
-  CURL* easy = http_->easy;
-  curl_easy_reset(easy);
-  const std::string url = base_ + path;
-  std::string received;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
-  if (std::string_view(method) == "POST") {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  }
-  CURLcode result = CURLE_OK;
-  if (pump && o_.pump) {
-    curl_multi_add_handle(http_->multi, easy);
-    int running = 1;
-    while (running > 0) {
-      if (curl_multi_perform(http_->multi, &running) != CURLM_OK) break;
-      if (running == 0) break;
-      curl_multi_poll(http_->multi, nullptr, 0, 20, nullptr);
-      o_.pump();
+  if (!http_) {
+    // libcurl comes in with the first call: most macros have no web step.
+    std::string why;
+    const auto entry = reinterpret_cast<HttpModuleEntry>(
+        moduleEntry(kHttpModuleFile, QUILLON_STRINGIFY(QUILLON_HTTP_MODULE_ENTRY), why));
+    if (!entry) {
+      reply.error = "the web module cannot be loaded: " + why;
+      return reply;
     }
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(http_->multi, &left)) {
-      if (message->msg == CURLMSG_DONE) result = message->data.result;
-    }
-    curl_multi_remove_handle(http_->multi, easy);
-  } else {
-    result = curl_easy_perform(easy);
+    http_.reset(entry());
   }
-  curl_slist_free_all(headers);
-  if (result != CURLE_OK) {
-    reply.error = curl_easy_strerror(result);
+  const HttpReply received =
+      http_->request(method, base_ + path, body, timeout, pump ? &o_.pump : nullptr);
+  if (!received.error.empty()) {
+    reply.error = received.error;
     return reply;
   }
-  const json parsed = json::parse(received, nullptr, false);
+  const json parsed = json::parse(received.body, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     reply.error = "unreadable reply from the browser driver";
     return reply;

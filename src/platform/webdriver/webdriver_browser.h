@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/browser.h"
+#include "platform/webdriver/http_module.h"
 
 namespace quillon::platform {
 
@@ -54,7 +55,6 @@ class WebDriverBrowser : public Browser {
   const std::string& sessionId() const { return session_; }
 
  private:
-  struct Http;
   struct Reply;
   Reply call(const char* method, const std::string& path, const std::string& body,
              std::chrono::milliseconds timeout, bool pump = true);
@@ -67,7 +67,7 @@ class WebDriverBrowser : public Browser {
                        std::string& result);
 
   WebDriverOptions o_;
-  std::unique_ptr<Http> http_;
+  std::unique_ptr<HttpClient> http_;  // from the web module, on the first call
   pid_t guardPid_ = 0;
   int guardPipe_ = -1;  // its standard input: closed, the guard ends everything
   std::string base_;

@@ -1,6 +1,6 @@
 #include "platform/x11/x11_desktop.h"
 
-#include "platform/x11/atspi_controls.h"
+#include "platform/x11/lazy_controls.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_windows.h"
@@ -17,7 +17,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open() {
   if (!desktop->input_) return nullptr;
   desktop->windows_ = std::make_unique<X11Windows>(shared);
   desktop->screen_ = std::make_unique<X11Screen>(shared);
-  desktop->controls_ = std::make_unique<AtspiControls>(*desktop->windows_);
+  desktop->controls_ = std::make_unique<LazyControls>(*desktop->windows_);
   return desktop;
 }
 

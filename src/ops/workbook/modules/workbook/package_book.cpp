@@ -881,9 +881,4 @@ std::unique_ptr<Book> openPackage(std::string bytes, BookError& error) {
   return book;
 }
 
-bool looksLegacy(std::string_view bytes) {
-  static constexpr std::string_view kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  return bytes.substr(0, kCompound.size()) == kCompound;
-}
-
 }  // namespace quillon::ops::workbook
