@@ -3,6 +3,7 @@
 // it where the window shows it.
 #include <QApplication>
 #include <QDir>
+#include <QPixmap>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
@@ -123,6 +124,14 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
       EXPECT_FALSE(grabber->picture().isNull());
       QTest::mousePress(grabber, Qt::LeftButton, {}, grabber->mapFromGlobal(from));
       QTest::mouseMove(grabber, grabber->mapFromGlobal(to));
+      // The grabber with a region dragged out, for docs/screenshots.
+      if (const QString out = qEnvironmentVariable("QUILLON_SCREENSHOTS"); !out.isEmpty()) {
+        QTest::qWait(150);
+        const QPixmap shot = grabber->grab();
+        const QString suffix =
+            shot.devicePixelRatio() > 1.5 ? QStringLiteral("-2x.png") : QStringLiteral(".png");
+        EXPECT_TRUE(shot.save(QDir(out).filePath(QStringLiteral("TfrmToumei") + suffix)));
+      }
       QTest::mouseRelease(grabber, Qt::LeftButton, {}, grabber->mapFromGlobal(to));
     });
     QTest::mouseClick(dialog.findChild<QPushButton*>("Button1"), Qt::LeftButton);
