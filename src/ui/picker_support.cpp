@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -27,22 +28,63 @@ void pause(int ms) {
   loop.exec();
 }
 
+namespace {
+
+_XDisplay* x11Display() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->display() : nullptr;
+}
+
+// Long enough for a busy window manager; the usual case takes a few ms.
+constexpr int kWindowManagerMs = 1000;
+
+}  // namespace
+
 ScreenClearance::ScreenClearance(int waitMs) {
-  constexpr int kAway = -30000;
   active_ = QApplication::activeWindow();
+  std::vector<QWidget*> shown;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible() || w->isMinimized()) continue;
-    moved_.push_back({w, w->pos()});
-    w->move(kAway, kAway);
+    if (w->isVisible() && !w->isMinimized() && w->windowHandle()) shown.push_back(w);
+  }
+  if (_XDisplay* display = x11Display()) {
+    std::vector<std::uint64_t> ids;
+    for (QWidget* w : shown) ids.push_back(w->winId());
+    ids = platform::x11::bottomToTop(display, ids);
+    for (std::uint64_t id : ids) {
+      for (QWidget* w : shown) {
+        if (w->winId() == id) moved_.push_back({w, w->pos()});
+      }
+    }
+    withdrawn_ = platform::x11::withdrawWindows(display, ids, kWindowManagerMs);
+  } else {
+    constexpr int kAway = -30000;
+    for (QWidget* w : shown) {
+      moved_.push_back({w, w->pos()});
+      w->move(kAway, kAway);
+    }
   }
   pause(waitMs);
 }
 
 ScreenClearance::~ScreenClearance() {
-  for (auto it = moved_.rbegin(); it != moved_.rend(); ++it) {
-    if (!it->window) continue;
-    it->window->move(it->place);
-    it->window->raise();
+  if (_XDisplay* display = x11Display(); display && !withdrawn_.empty()) {
+    // Only the windows that still exist come back.
+    std::vector<platform::x11::Withdrawn> back;
+    for (std::size_t i = 0; i < moved_.size() && i < withdrawn_.size(); ++i) {
+      if (moved_[i].window && moved_[i].window->isVisible()) back.push_back(withdrawn_[i]);
+    }
+    platform::x11::remapWindows(display, back, kWindowManagerMs);
+    // The toolkit learns the new frames from the events just sent.
+    QCoreApplication::processEvents();
+    for (const Moved& m : moved_) {
+      if (m.window && m.window->isVisible() && m.window->pos() != m.place) m.window->move(m.place);
+    }
+  } else {
+    for (const Moved& m : moved_) {
+      if (!m.window) continue;
+      m.window->move(m.place);
+      m.window->raise();
+    }
   }
   if (active_) active_->activateWindow();
 }

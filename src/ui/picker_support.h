@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/system_devices.h"
 #include "platform/windows.h"
+#include "platform/x11/x11_withdrawal.h"
 #include "recognition/image_search_form.h"
 
 class QComboBox;
@@ -42,9 +43,11 @@ struct PickerServices {
 
 void tell(const PickerServices& services, QWidget* parent, const std::string& message);
 
-// While it lives, the program's visible windows are out of the screen's way
-// (moved off it: a dialog in its own loop cannot be hidden without ending
-// it); they come back, in place, when it goes.
+// While it lives, the program's visible windows are off the screen; they
+// come back, in place and in their order, when it goes, and the window that
+// was active is again. On X they are withdrawn behind the toolkit's back (a
+// dialog in its own loop cannot be hidden without ending it, and a window
+// moved away keeps a corner on the screen); elsewhere they are moved away.
 class ScreenClearance {
  public:
   explicit ScreenClearance(int waitMs);
@@ -57,7 +60,8 @@ class ScreenClearance {
     QPointer<QWidget> window;
     QPoint place;
   };
-  std::vector<Moved> moved_;
+  std::vector<Moved> moved_;  // bottom to top
+  std::vector<platform::x11::Withdrawn> withdrawn_;
   QPointer<QWidget> active_;
 };
 

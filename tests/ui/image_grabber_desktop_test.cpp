@@ -3,10 +3,10 @@
 // it where the window shows it.
 #include <QApplication>
 #include <QDir>
-#include <QPixmap>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +17,7 @@
 #include "platform/posix/posix_files.h"
 #include "platform/sim/sim_prompter.h"
 #include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_withdrawal.h"
 #include "recognition/image_preview.h"
 #include "recognition/image_step.h"
 #include "ui/image_search_dialog.h"
@@ -56,6 +57,42 @@ std::optional<QPoint> findPattern(platform::Screen& screen) {
   return std::nullopt;
 }
 
+// Where two screen pictures differ outside `skip`: the bounding box of the
+// differing pixels, empty when none do.
+QRect differences(const QImage& a, const QImage& b, const QRect& skip) {
+  if (a.size() != b.size()) return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
+  QRect box;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (!skip.contains(x, y) && a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+_XDisplay* qtDisplay() {
+  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+}
+
+// Our windows, front to back, as the window manager stacks them.
+std::vector<platform::WindowId> stackOf(platform::Windows& windows,
+                                        const std::vector<const QWidget*>& ours) {
+  std::vector<platform::WindowId> out;
+  for (const platform::WindowInfo& info : windows.topLevelWindows()) {
+    for (const QWidget* w : ours) {
+      if (info.visible && info.id == static_cast<platform::WindowId>(w->winId())) {
+        out.push_back(info.id);
+      }
+    }
+  }
+  return out;
+}
+
+QRect frameOf(platform::Windows& windows, const QWidget& w) {
+  const auto info = windows.window(static_cast<platform::WindowId>(w.winId()));
+  return info ? QRect(info->left, info->top, info->width, info->height) : QRect();
+}
+
 // The player around one step: it only takes jumps and log lines.
 class NoPlayer : public ops::PlayerServices {
  public:
@@ -92,6 +129,17 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
   ASSERT_TRUE(origin) << "the picture did not show";
   const QPoint from = *origin + QPoint(10, 10);
   const QPoint to = from + QPoint(60, 60);
+  // The screen before any window of ours shows, and the viewer's frame,
+  // whose looks follow the focus.
+  const auto bareShot = desktop->screen().captureScreen();
+  ASSERT_TRUE(bareShot);
+  const QImage bare = toQImage(*bareShot);
+  QRect viewerFrame;
+  for (const platform::WindowInfo& info : desktop->windows().topLevelWindows()) {
+    const QRect r(info.left, info.top, info.width, info.height);
+    if (info.visible && r.contains(*origin)) viewerFrame = r.adjusted(-4, -4, 4, 4);
+  }
+  ASSERT_FALSE(viewerFrame.isEmpty());
 
   platform::PosixFiles files;
   ops::VariableTable variables;
@@ -110,10 +158,26 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
   services.imageFolder = [&] { return cp932::fromUtf8(folder.path().toStdString()); };
   std::vector<std::string> told;
   services.tell = [&](const std::string& m) { told.push_back(m); };
+  // Another window of ours behind the dialog, where a window moved off the
+  // screen would keep a corner on it.
+  QWidget behind;
+  behind.setWindowTitle(QStringLiteral("behind"));
+  behind.resize(300, 200);
+  behind.move(0, 0);
+  behind.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&behind));
   TfrmImageSearch dialog(services, "");
   std::optional<std::string> written;
   QTimer::singleShot(0, &dialog, [&] {
     if (!QTest::qWaitForWindowExposed(&dialog)) return;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const std::vector<const QWidget*> ours{&dialog, &behind};
+    const auto stackBefore = stackOf(desktop->windows(), ours);
+    ASSERT_EQ(stackBefore.size(), 2u);
+    EXPECT_EQ(stackBefore[0], static_cast<platform::WindowId>(dialog.winId()));
+    const QPoint dialogPlace = dialog.pos(), behindPlace = behind.pos();
+    const QRect dialogFrame = frameOf(desktop->windows(), dialog);
+    const QRect behindFrame = frameOf(desktop->windows(), behind);
     // The grabber shows once the windows are out of the way.
     QTimer::singleShot(600, &dialog, [&] {
       TfrmToumei* grabber = nullptr;
@@ -121,7 +185,16 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
         if (auto* g = qobject_cast<TfrmToumei*>(w); g && g->isVisible()) grabber = g;
       }
       ASSERT_NE(grabber, nullptr);
-      EXPECT_FALSE(grabber->picture().isNull());
+      ASSERT_FALSE(grabber->picture().isNull());
+      // None of our windows was on the screen when it was frozen, while the
+      // dialog's loop still runs.
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_FALSE(platform::x11::isViewable(qtDisplay(), dialog.winId()));
+      EXPECT_FALSE(platform::x11::isViewable(qtDisplay(), behind.winId()));
+      const QRect shown = differences(grabber->picture(), bare, viewerFrame);
+      EXPECT_TRUE(shown.isEmpty())
+          << "our windows show in the frozen picture at (" << shown.x() << "," << shown.y() << ") "
+          << shown.width() << "x" << shown.height();
       QTest::mousePress(grabber, Qt::LeftButton, {}, grabber->mapFromGlobal(from));
       QTest::mouseMove(grabber, grabber->mapFromGlobal(to));
       // The grabber with a region dragged out, for docs/screenshots.
@@ -135,6 +208,17 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
       QTest::mouseRelease(grabber, Qt::LeftButton, {}, grabber->mapFromGlobal(to));
     });
     QTest::mouseClick(dialog.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    // Everything is back: in place, in its order, the dialog active.
+    EXPECT_TRUE(platform::x11::isViewable(qtDisplay(), dialog.winId()));
+    EXPECT_TRUE(platform::x11::isViewable(qtDisplay(), behind.winId()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(desktop->windows().activeWindow(),
+              std::optional(static_cast<platform::WindowId>(dialog.winId())));
+    EXPECT_EQ(stackOf(desktop->windows(), ours), stackBefore);
+    EXPECT_EQ(dialog.pos(), dialogPlace);
+    EXPECT_EQ(behind.pos(), behindPlace);
+    EXPECT_EQ(frameOf(desktop->windows(), dialog), dialogFrame);
+    EXPECT_EQ(frameOf(desktop->windows(), behind), behindFrame);
     const QString saved = QDir(folder.path()).filePath(QStringLiteral("Image1.png"));
     EXPECT_EQ(dialog.findChild<QLineEdit*>("txtFName")->text(), saved);
     EXPECT_TRUE(QFile::exists(saved));
