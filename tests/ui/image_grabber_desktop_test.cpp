@@ -195,8 +195,12 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
       EXPECT_TRUE(shown.isEmpty())
           << "our windows show in the frozen picture at (" << shown.x() << "," << shown.y() << ") "
           << shown.width() << "x" << shown.height();
-      QTest::mousePress(grabber, Qt::LeftButton, {}, grabber->mapFromGlobal(from));
-      QTest::mouseMove(grabber, grabber->mapFromGlobal(to));
+      // The screen's pixels are the device's; the widget's points are Qt's.
+      const auto at = [&](QPoint p) {
+        return grabber->mapFromGlobal((QPointF(p) / grabber->devicePixelRatioF()).toPoint());
+      };
+      QTest::mousePress(grabber, Qt::LeftButton, {}, at(from));
+      QTest::mouseMove(grabber, at(to));
       // The grabber with a region dragged out, for docs/screenshots.
       if (const QString out = qEnvironmentVariable("QUILLON_SCREENSHOTS"); !out.isEmpty()) {
         QTest::qWait(150);
@@ -205,7 +209,7 @@ TEST(ImageGrabberDesktop, GrabbedTemplateIsFoundByTheStep) {
             shot.devicePixelRatio() > 1.5 ? QStringLiteral("-2x.png") : QStringLiteral(".png");
         EXPECT_TRUE(shot.save(QDir(out).filePath(QStringLiteral("TfrmToumei") + suffix)));
       }
-      QTest::mouseRelease(grabber, Qt::LeftButton, {}, grabber->mapFromGlobal(to));
+      QTest::mouseRelease(grabber, Qt::LeftButton, {}, at(to));
     });
     QTest::mouseClick(dialog.findChild<QPushButton*>("Button1"), Qt::LeftButton);
     // Everything is back: in place, in its order, the dialog active.
