@@ -383,7 +383,7 @@ void KeyStringSender::send(std::string_view keyText, int keyIntervalMs) {
     platform::Input& input;
     ~Typing() { input.endTyping(); }
   } typing{input_};
-  input_.beginTyping(charactersTyped(text));
+  input_.beginTyping(charactersTyped(text), settings_.keyPressLength <= 0);
   Walk(*this, std::move(text), keyIntervalMs).run();
 }
 

@@ -29,8 +29,9 @@ class Input {
   // typeCharacter will be asked for, in order, so that a backend can make
   // ready for many at once; a hint only. In between, key events need not be
   // handled yet when a call returns; endTyping() waits until they are and
-  // gives back what typing borrowed (spare keys).
-  virtual void beginTyping(std::u32string_view /*upcoming*/) {}
+  // gives back what typing borrowed (spare keys). `keysLetGoAtOnce`: every
+  // key of the text is released right after it is pressed (no press length).
+  virtual void beginTyping(std::u32string_view /*upcoming*/, bool /*keysLetGoAtOnce*/) {}
   virtual void endTyping() {}
 
   // Whether a lock key is on, as the keyboard's indicator shows it; nullopt

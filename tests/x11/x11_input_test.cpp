@@ -194,7 +194,7 @@ TEST_F(X11InputTest, ATextOfManyCharactersUsesOnlyEmptyKeycodesAndGivesThemBack)
   std::u32string text;
   for (char32_t c = U'ぁ'; c <= U'ゖ'; ++c) text += c;
   text += U"あいうえおАБВ€ÅÆ日本日本";
-  input->beginTyping(text);
+  input->beginTyping(text, true);
   for (const char32_t c : text) input->typeCharacter(c);
   const auto during = keyboardLayout();
   input->endTyping();
@@ -243,6 +243,24 @@ TEST_F(X11InputTest, AHeldKeyDoesNotRepeatAndRepeatsAgainOnceReleased) {
   input->keyDown('A');
   EXPECT_FALSE(repeats());
   input->keyUp('A');
+  EXPECT_TRUE(repeats());
+  // A text whose keys are held for a while: the repeat comes back with the
+  // end of the text, not with each release.
+  input->beginTyping(U"aa", false);
+  input->keyDown('A');
+  input->keyUp('A');
+  input->keyDown('A');
+  EXPECT_FALSE(repeats());
+  input->keyUp('A');
+  EXPECT_FALSE(repeats());
+  input->endTyping();
+  EXPECT_TRUE(repeats());
+  // A text whose keys are let go at once leaves the repeat alone.
+  input->beginTyping(U"a", true);
+  input->keyDown('A');
+  EXPECT_TRUE(repeats());
+  input->keyUp('A');
+  input->endTyping();
   EXPECT_TRUE(repeats());
   input->keyDown('A');
   input.reset();

@@ -52,7 +52,7 @@ class SimInput : public Input {
   void typeCharacter(char32_t character) override {
     record({Kind::Character, 0, 0, {}, static_cast<int>(character)});
   }
-  void beginTyping(std::u32string_view upcoming) override {
+  void beginTyping(std::u32string_view upcoming, bool /*keysLetGoAtOnce*/) override {
     typingHints.emplace_back(upcoming);
     ++typingDepth;
   }

@@ -74,7 +74,8 @@ std::vector<KeyCode> X11Input::heldKeycodes() const {
   return held;
 }
 
-void X11Input::beginTyping(std::u32string_view upcoming) {
+void X11Input::beginTyping(std::u32string_view upcoming, bool keysLetGoAtOnce) {
+  if (typingDepth_ == 0) keysLetGoAtOnce_ = keysLetGoAtOnce;
   // A text typed inside another (the clipboard's) comes before the rest of
   // the outer one.
   upcoming_ = std::u32string(upcoming) +
@@ -87,6 +88,10 @@ void X11Input::endTyping() {
   if (typingDepth_ == 0 || --typingDepth_ > 0) return;
   upcoming_.clear();
   typed_ = 0;
+  const std::vector<KeyCode> held = heldKeycodes();
+  for (const KeyCode keycode : std::set<KeyCode>(repeatStopped_)) {
+    if (std::find(held.begin(), held.end(), keycode) == held.end()) resumeRepeating(keycode);
+  }
   // The one wait for the server of the whole text.
   XSync(x_->display(), False);
   keyboard_.restoreSpares(heldKeycodes());
@@ -227,7 +232,11 @@ void X11Input::keyDown(int virtualKey, bool extended) {
   const Press how = pressFor(virtualKey, extended, true);
   if (!how.keycode) return;
   heldKeys_[{virtualKey, extended}] = how.keycode;
-  stopRepeating(how.keycode);
+  // Switching a key's repeat costs the receiver a keyboard-control notice
+  // (Qt then takes some 300 keys a second instead of 10,000): a text whose
+  // keys are let go in the same batch of requests leaves it alone, the
+  // server's repeat never starts there.
+  if (typingDepth_ == 0 || !keysLetGoAtOnce_) stopRepeating(how.keycode);
   press(how);
   settleUnlessTyping();
 }
@@ -247,7 +256,8 @@ void X11Input::keyUp(int virtualKey, bool extended) {
   const bool stillHeld =
       std::any_of(heldKeys_.begin(), heldKeys_.end(),
                   [keycode](const auto& held) { return held.second == keycode; });
-  if (!stillHeld) resumeRepeating(keycode);
+  // Inside a typed text a key's repeat comes back once, at the end of it.
+  if (!stillHeld && typingDepth_ == 0) resumeRepeating(keycode);
   settleUnlessTyping();
 }
 

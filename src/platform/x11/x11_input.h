@@ -24,7 +24,8 @@ namespace quillon::platform {
 // server's layout; characters no key types go through spare keycodes, which
 // are remapped only once the program receiving the keys has caught up with
 // them, and given back at the end of the text. A key held down does not
-// repeat (its repetition is off until it is released).
+// repeat (its repetition is off until it is released, or inside a text until
+// the text ends; in a text whose keys are let go at once it is left alone).
 //
 // Reads and drops the events of its connection (keyboard map changes), so
 // give it a connection of its own. On destruction it releases the keys and
@@ -42,7 +43,7 @@ class X11Input final : public Input {
   void keyDown(int virtualKey, bool extended = false) override;
   void keyUp(int virtualKey, bool extended = false) override;
   void typeCharacter(char32_t character) override;
-  void beginTyping(std::u32string_view upcoming) override;
+  void beginTyping(std::u32string_view upcoming, bool keysLetGoAtOnce) override;
   void endTyping() override;
   std::optional<bool> lockKeyOn(LockKey key) override;
 
@@ -80,6 +81,7 @@ class X11Input final : public Input {
   // Texts being typed (they nest), the characters announced for them and
   // how far typing has come through those.
   int typingDepth_ = 0;
+  bool keysLetGoAtOnce_ = false;  // of the text being typed
   std::u32string upcoming_;
   std::size_t typed_ = 0;
   // Which keys repeat, known while a text is typed.
