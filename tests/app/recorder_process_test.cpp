@@ -8,20 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 
 namespace quillon::desktop_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool xdotool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "xdotool");
-  Child tool(arguments);
-  return tool.exits(15000ms) && tool.exitCode() == 0;
-}
 
 // The button events a window of the test received, oldest first, as
 // "press 1 at 120,160" with screen coordinates.
@@ -76,39 +68,9 @@ std::int64_t steadyMs() {
       .count();
 }
 
-class RecorderProcessTest : public DesktopTest {
+class RecorderProcessTest : public StavoDesktopTest {
  protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    dir = makeStavoFolders("quillon-recorder");
-    ASSERT_FALSE(dir.empty());
-    windows = std::make_unique<platform::X11Windows>(X11Connection::open());
-  }
-  void TearDown() override {
-    stavo.reset();
-    if (!dir.empty()) fs::remove_all(dir);
-    DesktopTest::TearDown();
-  }
-
-  // The first visible window of the class that Stavo shows.
-  std::optional<platform::WindowInfo> shown(const char* className, bool visible = true) {
-    std::optional<platform::WindowInfo> found;
-    eventually(
-        [&] {
-          found.reset();
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.className == className && w.pid == stavo->pid() && w.visible) found = w;
-          }
-          return found.has_value() == visible;
-        },
-        kProgramStart);
-    return found;
-  }
-
-  std::string dir;
-  std::unique_ptr<platform::X11Windows> windows;
-  std::unique_ptr<Child> stavo;
+  RecorderProcessTest() : StavoDesktopTest("quillon-recorder") {}
 };
 
 TEST_F(RecorderProcessTest, RecordMenuRecordsIntoTheOpenMacro) {
