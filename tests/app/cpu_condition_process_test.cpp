@@ -28,6 +28,18 @@ std::string appendStep(const std::string& file, const std::string& text, char co
   return model::buildLine(step, ListKind::Begin);
 }
 
+// A macro in `dir` that appends "a" to `out`, then "b" once the load of
+// processor 0 is at most 99 %.
+std::string writeCpuMacro(const std::string& dir, const std::string& out) {
+  model::MacroDocument doc;
+  doc.settings.stepInterval = 0;
+  doc.begin.push_back(appendStep(out, "a"));
+  doc.begin.push_back(appendStep(out, "b", '4', "99"));
+  const std::string macro = dir + "/cpu.stv";
+  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+  return macro;
+}
+
 // The idle share of processor 0 over `span`, from /proc/stat.
 double idleShare(std::chrono::milliseconds span) {
   auto sample = [] {
@@ -60,13 +72,7 @@ TEST(CpuConditionProcessTest, StepWaitsWhileProcessorZeroIsBusy) {
   ASSERT_FALSE(dir.empty());
   const std::string out = dir + "/out.txt";
   std::ofstream(out) << "";
-  model::MacroDocument doc;
-  doc.settings.stepInterval = 0;
-  doc.begin.push_back(appendStep(out, "a"));
-  // Runs when the load of processor 0 is at most 99 %.
-  doc.begin.push_back(appendStep(out, "b", '4', "99"));
-  const std::string macro = dir + "/cpu.stv";
-  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+  const std::string macro = writeCpuMacro(dir, out);
 
   // Two busy loops on processor 0, so that it never idles for a whole second.
   std::vector<std::unique_ptr<Child>> hogs;
@@ -103,12 +109,7 @@ TEST(CpuConditionProcessTest, MonitorShowsTheLoadTheConditionWaitsOn) {
   ASSERT_FALSE(dir.empty());
   const std::string out = dir + "/out.txt";
   std::ofstream(out) << "";
-  model::MacroDocument doc;
-  doc.settings.stepInterval = 0;
-  doc.begin.push_back(appendStep(out, "a"));
-  doc.begin.push_back(appendStep(out, "b", '4', "99"));
-  const std::string macro = dir + "/cpu.stv";
-  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+  const std::string macro = writeCpuMacro(dir, out);
   Child stavo({QUILLON_BINARY_DIR "/Stavo", macro}, stavoEnvironment(dir));
   platform::X11Windows windows(X11Connection::open());
   const auto main = windowOfClass(windows, "TfrmStav", stavo.pid());

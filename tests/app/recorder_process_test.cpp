@@ -71,18 +71,24 @@ std::int64_t steadyMs() {
 class RecorderProcessTest : public StavoDesktopTest {
  protected:
   RecorderProcessTest() : StavoDesktopTest("quillon-recorder") {}
+
+  // Stavo started with `arguments`, and in its main window ﾏｸﾛ, 記録,
+  // 自動/ﾏｳｽ・ｷｰﾎﾞｰﾄﾞ... chosen.
+  void startAndChooseRecord(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{QUILLON_BINARY_DIR "/Stavo"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    stavo = std::make_unique<Child>(argv, stavoEnvironment(dir));
+    const auto main = shown("TfrmStav");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
+    ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
+  }
 };
 
 TEST_F(RecorderProcessTest, RecordMenuRecordsIntoTheOpenMacro) {
   const std::string macro = dir + "/rec.stv";
   std::ofstream(macro, std::ios::binary) << model::writeMacro(model::MacroDocument{});
-  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo", macro},
-                                  stavoEnvironment(dir));
-  const auto main = shown("TfrmStav");
-  ASSERT_TRUE(main);
-  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
-  // ﾏｸﾛ, 記録, 自動/ﾏｳｽ・ｷｰﾎﾞｰﾄﾞ...
-  ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
+  ASSERT_NO_FATAL_FAILURE(startAndChooseRecord({macro}));
   const auto options = shown("TfrmRecStop");
   ASSERT_TRUE(options);
   EXPECT_FALSE(shown("TfrmStav", false));   // hidden while recording
@@ -131,12 +137,7 @@ TEST_F(RecorderProcessTest, RecordingPlaysBackOnTheSamePoints) {
   ASSERT_TRUE(eventually([&] { return target->viewable(); }));
   const platform::Point o = target->onScreen(0, 0);
 
-  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo", macro},
-                                  stavoEnvironment(dir));
-  const auto main = shown("TfrmStav");
-  ASSERT_TRUE(main);
-  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
-  ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
+  ASSERT_NO_FATAL_FAILURE(startAndChooseRecord({macro}));
   ASSERT_TRUE(shown("TfrmRecStop"));
 
   // Each action with the time it took: the bounds of every line's delay.
@@ -266,12 +267,7 @@ TEST_F(RecorderProcessTest, RecordingPlaysBackOnTheSamePoints) {
 // Recording watches the input without grabbing it: a Stavo killed while it
 // records leaves the pointer and keyboard free for everybody else.
 TEST_F(RecorderProcessTest, KilledWhileRecordingLeavesNoGrab) {
-  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo"},
-                                  stavoEnvironment(dir));
-  const auto main = shown("TfrmStav");
-  ASSERT_TRUE(main);
-  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
-  ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
+  ASSERT_NO_FATAL_FAILURE(startAndChooseRecord({}));
   ASSERT_TRUE(shown("TfrmRecStop"));
   ASSERT_TRUE(xdotool({"key", "Return"}));
   ASSERT_TRUE(eventually([&] {
