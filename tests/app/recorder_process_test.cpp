@@ -5,15 +5,12 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "support/stavo_process.h"
 
 namespace quillon::desktop_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The button events a window of the test received, oldest first, as
 // "press 1 at 120,160" with screen coordinates.
