@@ -48,12 +48,6 @@ off_t sizeOf(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 ? info.st_size : -1;
 }
 
-bool xdotool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "xdotool");
-  Child tool(arguments);
-  return tool.exits(15000ms) && tool.exitCode() == 0;
-}
-
 // Ctrl+`key` pressed and released through XTest, as xdotool does it.
 void pressCtrl(X11Connection& x, KeySym key) {
   Display* d = x.display();

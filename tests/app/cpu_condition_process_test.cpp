@@ -9,9 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 // After Xlib, like the rest of the X11 backends.
 #include "platform/x11/atspi_controls.h"
 
@@ -23,13 +21,23 @@ using model::ListKind;
 
 std::string appendStep(const std::string& file, const std::string& text, char conditionCode = '0',
                        const std::string& conditionParameter = {}) {
-  model::StepColumns step;
-  step.kindTag = cp932::sj("Ｆ書込");
-  step.parameter = file + "," + text + ",add";
+  model::StepColumns step = appendStepColumns(file, text);
   step.conditionFlag = conditionCode == '0' ? 0 : 1;
   step.conditionCode = conditionCode;
   step.conditionParameter = conditionParameter;
   return model::buildLine(step, ListKind::Begin);
+}
+
+// A macro in `dir` that appends "a" to `out`, then "b" once the load of
+// processor 0 is at most 99 %.
+std::string writeCpuMacro(const std::string& dir, const std::string& out) {
+  model::MacroDocument doc;
+  doc.settings.stepInterval = 0;
+  doc.begin.push_back(appendStep(out, "a"));
+  doc.begin.push_back(appendStep(out, "b", '4', "99"));
+  const std::string macro = dir + "/cpu.stv";
+  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+  return macro;
 }
 
 // The idle share of processor 0 over `span`, from /proc/stat.
@@ -64,13 +72,7 @@ TEST(CpuConditionProcessTest, StepWaitsWhileProcessorZeroIsBusy) {
   ASSERT_FALSE(dir.empty());
   const std::string out = dir + "/out.txt";
   std::ofstream(out) << "";
-  model::MacroDocument doc;
-  doc.settings.stepInterval = 0;
-  doc.begin.push_back(appendStep(out, "a"));
-  // Runs when the load of processor 0 is at most 99 %.
-  doc.begin.push_back(appendStep(out, "b", '4', "99"));
-  const std::string macro = dir + "/cpu.stv";
-  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+  const std::string macro = writeCpuMacro(dir, out);
 
   // Two busy loops on processor 0, so that it never idles for a whole second.
   std::vector<std::unique_ptr<Child>> hogs;
@@ -87,12 +89,6 @@ TEST(CpuConditionProcessTest, StepWaitsWhileProcessorZeroIsBusy) {
   EXPECT_TRUE(stavo.exits(60000ms)) << "the load never fell";
   EXPECT_EQ(readFile(out), "ab");
   fs::remove_all(dir);
-}
-
-bool xdotool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "xdotool");
-  Child tool(arguments);
-  return tool.exits(15000ms) && tool.exitCode() == 0;
 }
 
 // The figure of the monitor's value label: its one Static of digits.
@@ -113,34 +109,17 @@ TEST(CpuConditionProcessTest, MonitorShowsTheLoadTheConditionWaitsOn) {
   ASSERT_FALSE(dir.empty());
   const std::string out = dir + "/out.txt";
   std::ofstream(out) << "";
-  model::MacroDocument doc;
-  doc.settings.stepInterval = 0;
-  doc.begin.push_back(appendStep(out, "a"));
-  doc.begin.push_back(appendStep(out, "b", '4', "99"));
-  const std::string macro = dir + "/cpu.stv";
-  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+  const std::string macro = writeCpuMacro(dir, out);
   Child stavo({QUILLON_BINARY_DIR "/Stavo", macro}, stavoEnvironment(dir));
   platform::X11Windows windows(X11Connection::open());
-  auto shown = [&](const char* className) {
-    std::optional<platform::WindowId> found;
-    eventually(
-        [&] {
-          for (const auto& w : windows.topLevelWindows()) {
-            if (w.className == className && w.pid == stavo.pid() && w.visible) found = w.id;
-          }
-          return found.has_value();
-        },
-        kProgramStart);
-    return found;
-  };
-  const auto main = shown("TfrmStav");
+  const auto main = windowOfClass(windows, "TfrmStav", stavo.pid());
   ASSERT_TRUE(main);
-  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(*main)}));
+  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
   ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+t", "c"}));  // CPUﾓﾆﾀｰを表示(&C)
-  const auto monitor = shown("TfrmCPU");
+  const auto monitor = windowOfClass(windows, "TfrmCPU", stavo.pid());
   ASSERT_TRUE(monitor);
   platform::AtspiControls controls(windows);
-  ASSERT_TRUE(eventually([&] { return monitorFigure(controls, *monitor).has_value(); }))
+  ASSERT_TRUE(eventually([&] { return monitorFigure(controls, monitor->id).has_value(); }))
       << "the monitor's figure cannot be read";
 
   std::vector<std::unique_ptr<Child>> hogs;
@@ -151,15 +130,15 @@ TEST(CpuConditionProcessTest, MonitorShowsTheLoadTheConditionWaitsOn) {
   }
   // Busy: /proc/stat and the monitor both say all but nothing idles.
   EXPECT_GE(1.0 - idleShare(1500ms), 0.98);
-  EXPECT_TRUE(eventually([&] { return monitorFigure(controls, *monitor).value_or(0) >= 99; }))
-      << monitorFigure(controls, *monitor).value_or(-1);
+  EXPECT_TRUE(eventually([&] { return monitorFigure(controls, monitor->id).value_or(0) >= 99; }))
+      << monitorFigure(controls, monitor->id).value_or(-1);
   // Play (ﾏｸﾛ, 再生): the step waits.
-  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(*main)}));
+  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
   ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "p"}));
   ASSERT_TRUE(eventually([&] { return readFile(out) == "a"; }, 10000ms)) << readFile(out);
   std::this_thread::sleep_for(3000ms);
   EXPECT_EQ(readFile(out), "a") << "ran while processor 0 was busy";
-  EXPECT_GE(monitorFigure(controls, *monitor).value_or(0), 99);
+  EXPECT_GE(monitorFigure(controls, monitor->id).value_or(0), 99);
   hogs.clear();
   EXPECT_TRUE(eventually([&] { return readFile(out) == "ab"; }, 30000ms)) << "the load never fell";
   // Idle again: the monitor's figure follows /proc/stat over the same second
@@ -169,7 +148,7 @@ TEST(CpuConditionProcessTest, MonitorShowsTheLoadTheConditionWaitsOn) {
   for (int attempt = 0; attempt < 5 && !agrees; ++attempt) {
     const int measured = static_cast<int>(std::lround((1.0 - idleShare(1000ms)) * 100));
     std::this_thread::sleep_for(100ms);
-    const int shownFigure = monitorFigure(controls, *monitor).value_or(-100);
+    const int shownFigure = monitorFigure(controls, monitor->id).value_or(-100);
     seen += std::to_string(measured) + "/" + std::to_string(shownFigure) + " ";
     agrees = std::abs(measured - shownFigure) <= 10;
   }
@@ -189,23 +168,11 @@ TEST(CpuConditionProcessTest, MonitorOpensWhereItWasLeftAndKeepsItsPlace) {
       << "[Software\\Quillon Tessaly\\frmCPU]\nLeft=sz:300\nTop=sz:200\n";
   Child stavo({QUILLON_BINARY_DIR "/Stavo"}, stavoEnvironment(dir));
   platform::X11Windows windows(X11Connection::open());
-  auto shown = [&](const char* className) {
-    std::optional<platform::WindowInfo> found;
-    eventually(
-        [&] {
-          for (const auto& w : windows.topLevelWindows()) {
-            if (w.className == className && w.pid == stavo.pid() && w.visible) found = w;
-          }
-          return found.has_value();
-        },
-        kProgramStart);
-    return found;
-  };
-  const auto main = shown("TfrmStav");
+  const auto main = windowOfClass(windows, "TfrmStav", stavo.pid());
   ASSERT_TRUE(main);
   ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
   ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+t", "c"}));
-  const auto monitor = shown("TfrmCPU");
+  const auto monitor = windowOfClass(windows, "TfrmCPU", stavo.pid());
   ASSERT_TRUE(monitor);
   EXPECT_EQ(monitor->left, 300);
   EXPECT_EQ(monitor->top, 200);

@@ -6,11 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
 #include "support/nmcli_stand_in.h"
 // After the core's headers: brings in Xlib.
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 
 namespace quillon::desktop_test {
 namespace {
@@ -19,10 +17,7 @@ namespace fs = std::filesystem;
 using model::ListKind;
 
 std::string step(const char* kindTag, const std::string& parameter, char condition = 0) {
-  model::StepColumns s;
-  s.kindTag = cp932::sj(kindTag);
-  s.parameter = cp932::sj(parameter);
-  s.repeatKey = ',';
+  model::StepColumns s = stepColumns(kindTag, parameter);
   if (condition) {
     s.conditionFlag = 1;
     s.conditionCode = condition;
@@ -47,9 +42,8 @@ TEST(DialUpProcess, UnattendedRunDialsWaitsAndHangsUpAtClose) {
   const std::string macro = dir + "/dial.stv";
   std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
 
-  std::vector<std::string> environment = stavoEnvironment(dir);
-  environment.insert(environment.begin(), "PATH=" + nmcli.path());
-  Child stavo({QUILLON_BINARY_DIR "/Stavo", "-t", macro}, environment);
+  Child stavo({QUILLON_BINARY_DIR "/Stavo", "-t", macro},
+              stavoEnvironment(dir, {"PATH=" + nmcli.path()}));
   ASSERT_TRUE(stavo.started());
   ASSERT_TRUE(stavo.exits(60000ms)) << nmcli.calls();
   EXPECT_TRUE(fs::exists(marker)) << nmcli.calls();

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 // Xlib after everything else.
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
@@ -18,12 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using model::ListKind;
 
-bool xdotool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "xdotool");
-  Child tool(arguments);
-  return tool.exits(15000ms) && tool.exitCode() == 0;
-}
-
 bool numLockOn() {
   auto x = X11Connection::open();
   unsigned state = 0;
@@ -31,21 +23,18 @@ bool numLockOn() {
   return state & 2;
 }
 
-class HotKeyProcessTest : public DesktopTest {
+class HotKeyProcessTest : public StavoDesktopTest {
  protected:
+  HotKeyProcessTest() : StavoDesktopTest("quillon-hotkey") {}
   void SetUp() override {
-    DesktopTest::SetUp();
+    StavoDesktopTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    dir = makeStavoFolders("quillon-hotkey");
-    ASSERT_FALSE(dir.empty());
-    std::ofstream(passes(), std::ios::binary) << "";
-    windows = std::make_unique<platform::X11Windows>(X11Connection::open());
+    writeFile(passes(), "");
   }
   void TearDown() override {
     stavo.reset();
     if (numLockOn()) xdotool({"key", "Num_Lock"});
-    if (!dir.empty()) fs::remove_all(dir);
-    DesktopTest::TearDown();
+    StavoDesktopTest::TearDown();
   }
   std::string passes() const { return dir + "/passes.txt"; }
   std::string errors() const { return dir + "/stderr.txt"; }
@@ -61,11 +50,7 @@ class HotKeyProcessTest : public DesktopTest {
     doc.settings.playStopHotKey = *model::textToShortcut(keyText);
     if (pauseText) doc.settings.pauseHotKey = *model::textToShortcut(pauseText);
     doc.begin = std::move(begin);
-    model::StepColumns step;
-    step.kindTag = cp932::sj("Ｆ書込");
-    step.parameter = passes() + ",x,add";
-    step.repeatKey = ',';
-    doc.repeat.push_back(model::buildLine(step, ListKind::Repeat));
+    doc.repeat.push_back(model::buildLine(appendStepColumns(passes(), "x"), ListKind::Repeat));
     doc.repeatCount = "100000";
     const std::string path = dir + "/keys.stv";
     std::ofstream(path, std::ios::binary) << model::writeMacro(doc);
@@ -77,24 +62,7 @@ class HotKeyProcessTest : public DesktopTest {
     stavo = std::make_unique<Child>(
         std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"$STAVO_ERR\"",
                                  QUILLON_BINARY_DIR "/Stavo", macro},
-        [&] {
-          auto env = stavoEnvironment(dir);
-          env.push_back("STAVO_ERR=" + errors());
-          return env;
-        }());
-  }
-
-  std::optional<platform::WindowInfo> shown(const char* className) {
-    std::optional<platform::WindowInfo> found;
-    eventually(
-        [&] {
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.className == className && w.pid == stavo->pid() && w.visible) found = w;
-          }
-          return found.has_value();
-        },
-        kProgramStart);
-    return found;
+        stavoEnvironment(dir, {"STAVO_ERR=" + errors()}));
   }
 
   // Tools, Options, OK: the keys of the loaded file become the system-wide ones.
@@ -122,10 +90,6 @@ class HotKeyProcessTest : public DesktopTest {
     }
     return false;
   }
-
-  std::string dir;
-  std::unique_ptr<platform::X11Windows> windows;
-  std::unique_ptr<Child> stavo;
 };
 
 TEST_F(HotKeyProcessTest, PlayStopKeyStartsAndStopsTheOpenMacroWithNumLockOffAndOn) {
@@ -204,11 +168,7 @@ bool canGrabCtrlF9() {
 // A message box step lets go of the play/stop key while it is open, so the
 // key reaches whatever has the focus; closing it takes the key back.
 TEST_F(HotKeyProcessTest, PlayKeyIsLetGoWhileAMessageBoxStepIsOpen) {
-  model::StepColumns box;
-  box.kindTag = cp932::sj("MsgBox");
-  box.parameter = cp932::sj("確認して下さい,0");
-  box.repeatKey = ',';
-  start(writeMacro("Ctrl+F9", nullptr, {model::buildLine(box, ListKind::Begin)}));
+  start(writeMacro("Ctrl+F9", nullptr, {stepLine("MsgBox", "確認して下さい,0")}));
   confirmOptions();
   ASSERT_TRUE(eventually([] { return !canGrabCtrlF9(); })) << "the key was never taken";
   ASSERT_TRUE(xdotool({"mousemove", "5", "5"}));

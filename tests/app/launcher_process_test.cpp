@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 
 namespace quillon::desktop_test {
 namespace {
@@ -15,25 +13,11 @@ namespace {
 namespace fs = std::filesystem;
 using model::ListKind;
 
-bool xdotool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "xdotool");
-  Child tool(arguments);
-  return tool.exits(15000ms) && tool.exitCode() == 0;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A macro whose Begin list appends `mark` to `out`.
 void writeMarkingMacro(const std::string& path, const std::string& out, const std::string& mark) {
   model::MacroDocument doc;
   doc.settings.stepInterval = 0;
-  model::StepColumns step;
-  step.kindTag = cp932::sj("Ｆ書込");
-  step.parameter = out + "," + mark + ",add";
-  step.repeatKey = ',';
-  doc.begin.push_back(model::buildLine(step, ListKind::Begin));
+  doc.begin.push_back(model::buildLine(appendStepColumns(out, mark), ListKind::Begin));
   doc.repeatCount = "0";
   writeFile(path, model::writeMacro(doc));
 }
@@ -56,41 +40,17 @@ bool popupAt(X11Connection& x, int px, int py, int slack) {
   return found;
 }
 
-class LauncherProcessTest : public DesktopTest {
+class LauncherProcessTest : public StavoDesktopTest {
  protected:
+  LauncherProcessTest() : StavoDesktopTest("quillon-launcher") {}
   void SetUp() override {
-    DesktopTest::SetUp();
+    StavoDesktopTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    dir = makeStavoFolders("quillon-launcher");
-    ASSERT_FALSE(dir.empty());
     // "Launch.txt" lives beside the program: a copy of its own.
-    program = dir + "/program";
-    fs::create_directories(program);
-    std::error_code error;
-    fs::create_hard_link(QUILLON_BINARY_DIR "/Stavo", program + "/Stavo", error);
-    if (error) fs::copy_file(QUILLON_BINARY_DIR "/Stavo", program + "/Stavo");
-    windows = std::make_unique<platform::X11Windows>(X11Connection::open());
-  }
-  void TearDown() override {
-    stavo.reset();
-    if (!dir.empty()) fs::remove_all(dir);
-    DesktopTest::TearDown();
+    program = programCopy(dir);
   }
 
-  bool mainShown() {
-    return eventually(
-        [&] {
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.className == "TfrmStav" && w.pid == stavo->pid() && w.visible) return true;
-          }
-          return false;
-        },
-        kProgramStart);
-  }
-
-  std::string dir, program;
-  std::unique_ptr<platform::X11Windows> windows;
-  std::unique_ptr<Child> stavo;
+  std::string program;
 };
 
 TEST_F(LauncherProcessTest, HotKeyOpensTheMenuAtThePointerAndTheEntryPlays) {
@@ -120,7 +80,7 @@ TEST_F(LauncherProcessTest, HotKeyOpensTheMenuAtThePointerAndTheEntryPlays) {
 
   stavo =
       std::make_unique<Child>(std::vector<std::string>{program + "/Stavo"}, stavoEnvironment(dir));
-  ASSERT_TRUE(mainShown());
+  ASSERT_TRUE(shown("TfrmStav"));
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(xdotool({"mousemove", "300", "280"}));
   ASSERT_TRUE(xdotool({"key", "ctrl+F7"}));

@@ -7,40 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 
 namespace quillon::desktop_test {
 namespace {
 
 namespace fs = std::filesystem;
-using model::ListKind;
-
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string stepLine(const char* kindTag, const std::string& parameterUtf8) {
-  model::StepColumns step;
-  step.kindTag = cp932::sj(kindTag);
-  step.parameter = cp932::sj(parameterUtf8);
-  step.repeatKey = ',';
-  return model::buildLine(step, ListKind::Begin);
-}
 
 const char* const kModules[] = {"libquillon_web.so",     "libquillon_workbook.so",
                                 "libquillon_matcher.so", "libquillon_mixer.so",

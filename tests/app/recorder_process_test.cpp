@@ -5,23 +5,12 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 
 namespace quillon::desktop_test {
 namespace {
-
-namespace fs = std::filesystem;
-
-bool xdotool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "xdotool");
-  Child tool(arguments);
-  return tool.exits(15000ms) && tool.exitCode() == 0;
-}
 
 // The button events a window of the test received, oldest first, as
 // "press 1 at 120,160" with screen coordinates.
@@ -76,51 +65,27 @@ std::int64_t steadyMs() {
       .count();
 }
 
-class RecorderProcessTest : public DesktopTest {
+class RecorderProcessTest : public StavoDesktopTest {
  protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    dir = makeStavoFolders("quillon-recorder");
-    ASSERT_FALSE(dir.empty());
-    windows = std::make_unique<platform::X11Windows>(X11Connection::open());
-  }
-  void TearDown() override {
-    stavo.reset();
-    if (!dir.empty()) fs::remove_all(dir);
-    DesktopTest::TearDown();
-  }
+  RecorderProcessTest() : StavoDesktopTest("quillon-recorder") {}
 
-  // The first visible window of the class that Stavo shows.
-  std::optional<platform::WindowInfo> shown(const char* className, bool visible = true) {
-    std::optional<platform::WindowInfo> found;
-    eventually(
-        [&] {
-          found.reset();
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.className == className && w.pid == stavo->pid() && w.visible) found = w;
-          }
-          return found.has_value() == visible;
-        },
-        kProgramStart);
-    return found;
+  // Stavo started with `arguments`, and in its main window ﾏｸﾛ, 記録,
+  // 自動/ﾏｳｽ・ｷｰﾎﾞｰﾄﾞ... chosen.
+  void startAndChooseRecord(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{QUILLON_BINARY_DIR "/Stavo"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    stavo = std::make_unique<Child>(argv, stavoEnvironment(dir));
+    const auto main = shown("TfrmStav");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
+    ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
   }
-
-  std::string dir;
-  std::unique_ptr<platform::X11Windows> windows;
-  std::unique_ptr<Child> stavo;
 };
 
 TEST_F(RecorderProcessTest, RecordMenuRecordsIntoTheOpenMacro) {
   const std::string macro = dir + "/rec.stv";
   std::ofstream(macro, std::ios::binary) << model::writeMacro(model::MacroDocument{});
-  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo", macro},
-                                  stavoEnvironment(dir));
-  const auto main = shown("TfrmStav");
-  ASSERT_TRUE(main);
-  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
-  // ﾏｸﾛ, 記録, 自動/ﾏｳｽ・ｷｰﾎﾞｰﾄﾞ...
-  ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
+  ASSERT_NO_FATAL_FAILURE(startAndChooseRecord({macro}));
   const auto options = shown("TfrmRecStop");
   ASSERT_TRUE(options);
   EXPECT_FALSE(shown("TfrmStav", false));   // hidden while recording
@@ -169,12 +134,7 @@ TEST_F(RecorderProcessTest, RecordingPlaysBackOnTheSamePoints) {
   ASSERT_TRUE(eventually([&] { return target->viewable(); }));
   const platform::Point o = target->onScreen(0, 0);
 
-  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo", macro},
-                                  stavoEnvironment(dir));
-  const auto main = shown("TfrmStav");
-  ASSERT_TRUE(main);
-  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
-  ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
+  ASSERT_NO_FATAL_FAILURE(startAndChooseRecord({macro}));
   ASSERT_TRUE(shown("TfrmRecStop"));
 
   // Each action with the time it took: the bounds of every line's delay.
@@ -304,12 +264,7 @@ TEST_F(RecorderProcessTest, RecordingPlaysBackOnTheSamePoints) {
 // Recording watches the input without grabbing it: a Stavo killed while it
 // records leaves the pointer and keyboard free for everybody else.
 TEST_F(RecorderProcessTest, KilledWhileRecordingLeavesNoGrab) {
-  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo"},
-                                  stavoEnvironment(dir));
-  const auto main = shown("TfrmStav");
-  ASSERT_TRUE(main);
-  ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
-  ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+m", "Return", "Return"}));
+  ASSERT_NO_FATAL_FAILURE(startAndChooseRecord({}));
   ASSERT_TRUE(shown("TfrmRecStop"));
   ASSERT_TRUE(xdotool({"key", "Return"}));
   ASSERT_TRUE(eventually([&] {

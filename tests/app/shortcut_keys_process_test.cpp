@@ -4,50 +4,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 
 namespace quillon::desktop_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool xdotool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "xdotool");
-  Child tool(arguments);
-  return tool.exits(15000ms) && tool.exitCode() == 0;
-}
-
-class ShortcutKeysProcessTest : public DesktopTest {
+class ShortcutKeysProcessTest : public StavoDesktopTest {
  protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    dir = makeStavoFolders("quillon-scutkey");
-    ASSERT_FALSE(dir.empty());
-    windows = std::make_unique<platform::X11Windows>(X11Connection::open());
-  }
-  void TearDown() override {
-    stavo.reset();
-    if (!dir.empty()) fs::remove_all(dir);
-    DesktopTest::TearDown();
-  }
-
-  std::optional<platform::WindowInfo> shown(const char* className) {
-    std::optional<platform::WindowInfo> found;
-    eventually(
-        [&] {
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.className == className && w.pid == stavo->pid() && w.visible) found = w;
-          }
-          return found.has_value();
-        },
-        kProgramStart);
-    return found;
-  }
-
-  std::string dir;
-  std::unique_ptr<platform::X11Windows> windows;
-  std::unique_ptr<Child> stavo;
+  ShortcutKeysProcessTest() : StavoDesktopTest("quillon-scutkey") {}
 };
 
 TEST_F(ShortcutKeysProcessTest, StoredKeyOpensItsCommandAndIsWrittenBackAtClose) {

@@ -1,14 +1,12 @@
 // The real Stavo program, started as a user or a scheduler starts it, with a
 // home, data and configuration folders of its own, on the test desktop. The
 // macros write files, so what a command line changed is read back from disk.
+#include "support/stavo_process.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "model/macro_file.h"
-#include "platform/cp932.h"
-#include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
 namespace {
@@ -17,10 +15,6 @@ namespace fs = std::filesystem;
 using model::ListKind;
 
 constexpr std::chrono::milliseconds kPlayTimeout = 30000ms;
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string stepLine(const char* kindTag, const std::string& parameter, ListKind list,
                      char conditionCode = '0', const std::string& conditionParameter = {}) {
@@ -82,26 +76,12 @@ class StavoProcessTest : public ::testing::Test {
 
   // The main window of the Stavo process `pid` once it is shown.
   std::optional<platform::WindowId> mainWindowOf(pid_t pid) const {
-    std::optional<platform::WindowId> found;
-    eventually(
-        [&] {
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.className == "TfrmStav" && w.pid == pid && w.visible) found = w.id;
-          }
-          return found.has_value();
-        },
-        kProgramStart);
-    return found;
+    if (const auto main = windowOfClass(*windows, "TfrmStav", pid)) return main->id;
+    return std::nullopt;
   }
 
   // The run logs of the test's data folder, as UTF-8.
-  std::string logText() const {
-    std::string log;
-    for (const auto& entry : fs::directory_iterator(dir + "/data/Tessalyquorden/Log")) {
-      if (entry.path().extension() == ".log") log += readFile(entry.path());
-    }
-    return cp932::toUtf8(log);
-  }
+  std::string logText() const { return desktop_test::logText(dir); }
 
   void setSingleInstance() const {
     fs::create_directories(dir + "/config/quillon-tessaly");

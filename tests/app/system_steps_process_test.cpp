@@ -8,10 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
 #include "platform/x11/x11_display_modes.h"
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 // After GoogleTest and the core's headers: Xlib's macros clash with their names.
 #include <X11/extensions/Xrandr.h>
 
@@ -26,32 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kPlayTimeout = 30000ms;
 
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A step as the item editor writes it; `parameter` UTF-8.
-std::string step(const char* kindTag, const std::string& parameter, ListKind list) {
-  model::StepColumns s;
-  s.kindTag = cp932::sj(kindTag);
-  s.parameter = cp932::sj(parameter);
-  s.repeatKey = ',';
-  return model::buildLine(s, list);
-}
-
 double seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
-}
-
-// Standard output of a shell command.
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
 }
 
 class SystemStepsProcessTest : public ::testing::Test {
@@ -89,30 +63,15 @@ class SystemStepsProcessTest : public ::testing::Test {
 
   // Plays the macro unattended: Stavo closes at its end.
   void play(const std::string& macro) {
-    std::vector<std::string> env = stavoEnvironment(dir);
-    env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
-    stavo = std::make_unique<Child>(
-        std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo", "-t", macro}, env);
+    stavo =
+        std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo", "-t", macro},
+                                stavoEnvironment(dir, extraEnvironment));
     ASSERT_TRUE(stavo->started());
   }
   int playToEnd(const std::string& macro) {
     play(macro);
     if (!stavo->exits(kPlayTimeout)) return -1;
     return stavo->exitCode();
-  }
-
-  std::optional<platform::WindowInfo> windowOfClass(const std::string& className,
-                                                    std::chrono::milliseconds timeout) {
-    std::optional<platform::WindowInfo> found;
-    eventually(
-        [&] {
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.className == className && w.visible) found = w;
-          }
-          return found.has_value();
-        },
-        timeout);
-    return found;
   }
 
   // A PulseAudio server with one null sink, reached by Stavo through the
@@ -151,10 +110,10 @@ class SystemStepsProcessTest : public ::testing::Test {
 // it has the macro's name as its caption and stands in the middle across.
 TEST_F(SystemStepsProcessTest, MessageBoxClosesItselfAfterThreeSecondsAndPlayGoesOn) {
   model::MacroDocument doc = document();
-  doc.begin = {step("MsgBox", "自動で閉じます,0,3", ListKind::Begin),
-               step("Ｆ書込", emptyFile("out.txt") + ",after", ListKind::Begin)};
+  doc.begin = {stepLine("MsgBox", "自動で閉じます,0,3", ListKind::Begin),
+               stepLine("Ｆ書込", emptyFile("out.txt") + ",after", ListKind::Begin)};
   play(writeMacro("waiting.stv", doc));
-  const auto box = windowOfClass("TMessageForm", kProgramStart);
+  const auto box = windowOfClass(*windows, "TMessageForm");
   ASSERT_TRUE(box.has_value());
   const Clock::time_point shown = Clock::now();
   EXPECT_EQ(cp932::toUtf8(box->title), "waiting");
@@ -175,11 +134,11 @@ TEST_F(SystemStepsProcessTest, MessageBoxClosesItselfAfterThreeSecondsAndPlayGoe
 // the real box.
 TEST_F(SystemStepsProcessTest, AbortWithActionOneRunsTheEndList) {
   model::MacroDocument doc = document();
-  doc.begin = {step("MsgBox", "中止して下さい,1", ListKind::Begin),
-               step("Ｆ書込", emptyFile("out.txt") + ",begin", ListKind::Begin)};
-  doc.end = {step("Ｆ書込", emptyFile("out.txt") + ",end", ListKind::End)};
+  doc.begin = {stepLine("MsgBox", "中止して下さい,1", ListKind::Begin),
+               stepLine("Ｆ書込", emptyFile("out.txt") + ",begin", ListKind::Begin)};
+  doc.end = {stepLine("Ｆ書込", emptyFile("out.txt") + ",end", ListKind::End)};
   play(writeMacro("abort.stv", doc));
-  const auto box = windowOfClass("TMessageForm", kProgramStart);
+  const auto box = windowOfClass(*windows, "TMessageForm");
   ASSERT_TRUE(box.has_value());
   const std::string id = std::to_string(box->id);
   commandOutput("xdotool windowactivate --sync " + id + " key --clearmodifiers alt+a");
@@ -225,17 +184,17 @@ TEST_F(SystemStepsProcessTest, ResolutionStepSwitchesTheModeAndBack) {
   const int before = width();
 
   model::MacroDocument doc = document();
-  doc.begin = {step("解像度", "1024X768x32x60", ListKind::Begin)};
+  doc.begin = {stepLine("解像度", "1024X768x32x60", ListKind::Begin)};
   ASSERT_EQ(playToEnd(writeMacro("smaller.stv", doc)), 0);
   EXPECT_EQ(width(), 1024);
 
-  doc.begin = {step("解像度", "640x480x32x60", ListKind::Begin),
-               step("Ｆ書込", emptyFile("out.txt") + ",still", ListKind::Begin)};
+  doc.begin = {stepLine("解像度", "640x480x32x60", ListKind::Begin),
+               stepLine("Ｆ書込", emptyFile("out.txt") + ",still", ListKind::Begin)};
   ASSERT_EQ(playToEnd(writeMacro("unknown.stv", doc)), 0);
   EXPECT_EQ(width(), 1024);
   EXPECT_EQ(readFile(file("out.txt")), "still");
 
-  doc.begin = {step("解像度", std::to_string(before) + "x1024x32x0", ListKind::Begin)};
+  doc.begin = {stepLine("解像度", std::to_string(before) + "x1024x32x0", ListKind::Begin)};
   ASSERT_EQ(playToEnd(writeMacro("back.stv", doc)), 0);
   EXPECT_EQ(width(), before);
   if (width() != before) modes.change({before, 1024, 32, 0});
@@ -246,8 +205,8 @@ TEST_F(SystemStepsProcessTest, VolumeTenIsHalfOnARealSoundServer) {
   startSoundServer();
   pulse("pactl set-sink-volume quillon_null 100%");
   model::MacroDocument doc = document();
-  doc.begin = {step("音　量", "10", ListKind::Begin), step("音　量", "21", ListKind::Begin),
-               step("音　量", "abc", ListKind::Begin)};
+  doc.begin = {stepLine("音　量", "10", ListKind::Begin), stepLine("音　量", "21", ListKind::Begin),
+               stepLine("音　量", "abc", ListKind::Begin)};
   ASSERT_EQ(playToEnd(writeMacro("volume.stv", doc)), 0);
   const std::string volume = pulse("pactl get-sink-volume quillon_null");
   EXPECT_NE(volume.find("/  50% /"), std::string::npos) << volume;
@@ -263,14 +222,13 @@ TEST_F(SystemStepsProcessTest, SoundFilePlaysWithoutHoldingThePlayer) {
   ASSERT_TRUE(fs::exists(wav));
   writeFile(file("not-sound.wav"), "plain text");
   model::MacroDocument doc = document();
-  doc.begin = {step("音　声", file("not-sound.wav"), ListKind::Begin),
-               step("音　声", wav, ListKind::Begin),
-               step("Ｆ書込", emptyFile("out.txt") + ",after", ListKind::Begin),
-               step("MsgBox", "聞こえますか,0,3", ListKind::Begin)};
+  doc.begin = {stepLine("音　声", file("not-sound.wav"), ListKind::Begin),
+               stepLine("音　声", wav, ListKind::Begin),
+               stepLine("Ｆ書込", emptyFile("out.txt") + ",after", ListKind::Begin),
+               stepLine("MsgBox", "聞こえますか,0,3", ListKind::Begin)};
   play(writeMacro("sound.stv", doc));
   ASSERT_TRUE(eventually([&] { return readFile(file("out.txt")) == "after"; }, kProgramStart));
-  EXPECT_TRUE(eventually(
-      [&] { return !pulse("pactl list short sink-inputs").empty(); }, 3000ms))
+  EXPECT_TRUE(eventually([&] { return !pulse("pactl list short sink-inputs").empty(); }, 3000ms))
       << "nothing plays on the sound server";
   ASSERT_TRUE(stavo->exits(kPlayTimeout));
   EXPECT_EQ(stavo->exitCode(), 0);
@@ -287,9 +245,9 @@ TEST_F(SystemStepsProcessTest, SpeechHoldsThePlayerUntilEspeakHasFinished) {
   ASSERT_GT(speaking, 1.0) << "espeak-ng did not play to the sound server";
 
   model::MacroDocument doc = document();
-  doc.begin = {step("Ｆ書込", emptyFile("before.txt") + ",x", ListKind::Begin),
-               step("ｽﾋﾟｰﾁ ", text, ListKind::Begin),
-               step("Ｆ書込", emptyFile("after.txt") + ",x", ListKind::Begin)};
+  doc.begin = {stepLine("Ｆ書込", emptyFile("before.txt") + ",x", ListKind::Begin),
+               stepLine("ｽﾋﾟｰﾁ ", text, ListKind::Begin),
+               stepLine("Ｆ書込", emptyFile("after.txt") + ",x", ListKind::Begin)};
   play(writeMacro("speech.stv", doc));
   ASSERT_TRUE(eventually([&] { return readFile(file("before.txt")) == "x"; }, kProgramStart));
   const Clock::time_point started = Clock::now();
@@ -329,11 +287,11 @@ TEST_F(SystemStepsProcessTest, WallpaperShowsOnTheRootWindowAndIsRemoved) {
   ASSERT_EQ(std::system(("convert -size 32x32 xc:'#20c040' " + picture).c_str()), 0);
   platform::X11Screen screen(connection);
   model::MacroDocument doc = document();
-  doc.begin = {step("壁　紙", picture + ",並べて表示", ListKind::Begin)};
+  doc.begin = {stepLine("壁　紙", picture + ",並べて表示", ListKind::Begin)};
   ASSERT_EQ(playToEnd(writeMacro("wallpaper.stv", doc)), 0);
   EXPECT_EQ(screen.pixel(1279, 1023), (platform::Rgb{0x20, 0xc0, 0x40}));
 
-  doc.begin = {step("壁　紙", ",並べて表示", ListKind::Begin)};
+  doc.begin = {stepLine("壁　紙", ",並べて表示", ListKind::Begin)};
   ASSERT_EQ(playToEnd(writeMacro("nowallpaper.stv", doc)), 0);
   EXPECT_EQ(screen.pixel(1279, 1023), (platform::Rgb{0, 0, 0}));
 }
@@ -344,9 +302,9 @@ TEST_F(SystemStepsProcessTest, NotivoShowsTheMessageWhilePlaying) {
   doc.settings.showMessage = true;
   doc.settings.messagePosition = 4;
   doc.settings.messageText = cp932::sj("再生中です");
-  doc.begin = {step("MsgBox", "待っています,0,3", ListKind::Begin)};
+  doc.begin = {stepLine("MsgBox", "待っています,0,3", ListKind::Begin)};
   play(writeMacro("notivo.stv", doc));
-  const auto notivo = windowOfClass("TfrmStvNotivo", kProgramStart);
+  const auto notivo = windowOfClass(*windows, "TfrmStvNotivo");
   ASSERT_TRUE(notivo.has_value());
   EXPECT_EQ(cp932::toUtf8(notivo->title), "Quillon Tessaly");
   // Bottom right.
@@ -372,11 +330,12 @@ TEST_F(SystemStepsProcessTest, ScreenshotOfTheBoxAndNotivo) {
   doc.settings.showMessage = true;
   doc.settings.messagePosition = 4;
   doc.settings.messageText = cp932::sj("マクロを再生しています");
-  doc.begin = {step("MsgBox", "処理が終わりました。!COMMA!続けますか？,1,5,,,0,確認,clYellow,clNavy",
-                    ListKind::Begin)};
+  doc.begin = {stepLine("MsgBox",
+                        "処理が終わりました。!COMMA!続けますか？,1,5,,,0,確認,clYellow,clNavy",
+                        ListKind::Begin)};
   play(writeMacro("screenshot.stv", doc));
-  ASSERT_TRUE(windowOfClass("TMessageForm", kProgramStart).has_value());
-  ASSERT_TRUE(windowOfClass("TfrmStvNotivo", kProgramStart).has_value());
+  ASSERT_TRUE(windowOfClass(*windows, "TMessageForm").has_value());
+  ASSERT_TRUE(windowOfClass(*windows, "TfrmStvNotivo").has_value());
   std::this_thread::sleep_for(500ms);  // drawn
   const std::string picture = std::string(folder) + "/message-box-step.png";
   EXPECT_EQ(std::system(("import -window root '" + picture + "'").c_str()), 0);

@@ -7,9 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
-#include "support/e2e_support.h"
+#include "support/stavo_process.h"
 
 namespace quillon::desktop_test {
 namespace {
@@ -24,12 +22,6 @@ std::optional<std::string> output(const std::string& command) {
   char buffer[256];
   while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
   return pclose(pipe) == 0 ? std::optional(text) : std::nullopt;
-}
-
-bool xdotool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "xdotool");
-  Child tool(arguments);
-  return tool.exits(15000ms) && tool.exitCode() == 0;
 }
 
 struct Rect {
@@ -100,20 +92,13 @@ std::optional<Rect> trayIconOf(X11Connection& x, pid_t pid) {
   return search(x.root());
 }
 
-class TrayProcessTest : public DesktopTest {
+class TrayProcessTest : public StavoDesktopTest {
  protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    dir = makeStavoFolders("quillon-tray");
-    ASSERT_FALSE(dir.empty());
-    windows = std::make_unique<platform::X11Windows>(X11Connection::open());
-  }
+  TrayProcessTest() : StavoDesktopTest("quillon-tray") {}
   void TearDown() override {
     stavo.reset();
     trayer.reset();
-    if (!dir.empty()) fs::remove_all(dir);
-    DesktopTest::TearDown();
+    StavoDesktopTest::TearDown();
   }
 
   void startTrayer() {
@@ -135,15 +120,9 @@ class TrayProcessTest : public DesktopTest {
 
   // Tools, "ﾀｽｸﾄﾚｲに入れる(&I)".
   void toTray() {
-    ASSERT_TRUE(mainShown(true));
-    std::string main;
-    for (const auto& w : windows->topLevelWindows()) {
-      if (w.className == "TfrmStav" && w.pid == stavo->pid() && w.visible) {
-        main = std::to_string(w.id);
-      }
-    }
-    ASSERT_FALSE(main.empty());
-    ASSERT_TRUE(xdotool({"windowactivate", "--sync", main}));
+    const auto main = shown("TfrmStav");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
     ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+t", "i"}));
   }
 
@@ -160,21 +139,10 @@ class TrayProcessTest : public DesktopTest {
     }
   }
 
-  bool mainShown(bool visible) {
-    return eventually(
-        [&] {
-          bool shown = false;
-          for (const auto& w : windows->topLevelWindows()) {
-            if (w.className == "TfrmStav" && w.pid == stavo->pid() && w.visible) shown = true;
-          }
-          return shown == visible;
-        },
-        kProgramStart);
-  }
+  // Whether the main window came to be shown, or hidden, in time.
+  bool mainShown(bool visible) { return shown("TfrmStav", visible).has_value() == visible; }
 
-  std::string dir;
-  std::unique_ptr<platform::X11Windows> windows;
-  std::unique_ptr<Child> trayer, stavo;
+  std::unique_ptr<Child> trayer;
 };
 
 TEST_F(TrayProcessTest, ToTrayAndBackThroughTheIconMenu) {
@@ -203,20 +171,12 @@ TEST_F(TrayProcessTest, ToTrayAndBackThroughTheIconMenu) {
 TEST_F(TrayProcessTest, LeftButtonOpensTheLauncherMenu) {
   startTrayer();
   if (IsSkipped()) return;
-  const std::string program = dir + "/program";
-  fs::create_directories(program);
-  std::error_code error;
-  fs::create_hard_link(QUILLON_BINARY_DIR "/Stavo", program + "/Stavo", error);
-  if (error) fs::copy_file(QUILLON_BINARY_DIR "/Stavo", program + "/Stavo");
+  const std::string program = programCopy(dir);
   const std::string out = dir + "/out.txt", macro = dir + "/一回.stv";
   std::ofstream(out, std::ios::binary) << "";
   model::MacroDocument doc;
   doc.settings.stepInterval = 0;
-  model::StepColumns step;
-  step.kindTag = cp932::sj("Ｆ書込");
-  step.parameter = out + ",played,add";
-  step.repeatKey = ',';
-  doc.begin.push_back(model::buildLine(step, model::ListKind::Begin));
+  doc.begin.push_back(model::buildLine(appendStepColumns(out, "played"), model::ListKind::Begin));
   doc.repeatCount = "0";
   std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
   std::ofstream(program + "/Launch.txt", std::ios::binary)

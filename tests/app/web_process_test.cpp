@@ -11,11 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "model/macro_file.h"
-#include "platform/cp932.h"
-#include "support/e2e_support.h"
 #include "support/form_server.h"
 #include "support/process_tree.h"
+#include "support/stavo_process.h"
 
 namespace quillon::desktop_test {
 namespace {
@@ -25,10 +23,7 @@ using model::ListKind;
 
 std::string step(const char* kindTag, const std::string& parameter, char condition = 0,
                  const std::string& conditionParameter = "") {
-  model::StepColumns s;
-  s.kindTag = cp932::sj(kindTag);
-  s.parameter = cp932::sj(parameter);
-  s.repeatKey = ',';
+  model::StepColumns s = stepColumns(kindTag, parameter);
   if (condition) {
     s.conditionFlag = 1;
     s.conditionCode = condition;
@@ -36,15 +31,6 @@ std::string step(const char* kindTag, const std::string& parameter, char conditi
     s.timeout = 30;
   }
   return model::buildLine(s, ListKind::Begin);
-}
-
-// The run logs of a Stavo started with makeStavoFolders(dir), as UTF-8.
-std::string logText(const std::string& dir) {
-  std::string log;
-  for (const auto& entry : fs::directory_iterator(dir + "/data/Tessalyquorden/Log")) {
-    if (entry.path().extension() == ".log") log += readFile(entry.path());
-  }
-  return cp932::toUtf8(log);
 }
 
 // Processes whose command line begins with `program`.
@@ -88,12 +74,9 @@ TEST(WebProcess, MacroFillsInAndSubmitsAFormAndTheBrowserEndsWithStavo) {
   const std::string dir = makeStavoFolders("quillon-web");
   ASSERT_FALSE(dir.empty());
   test_support::FormServer server;
-  model::MacroDocument doc;
-  doc.settings.stepInterval = 0;
-  doc.begin = {step("URL2  ", server.url("/")), step("FORM  ", "f1,文字入力,name,山田太郎"),
-               step("FORM  ", "f1,文字入力,memo,a!COMMA!b"), step("FORM  ", "f1,ｻﾌﾞﾐｯﾄ,,")};
-  const std::string macro = dir + "/web.stv";
-  std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
+  const std::string macro = writeMacro(
+      dir, {step("URL2  ", server.url("/")), step("FORM  ", "f1,文字入力,name,山田太郎"),
+            step("FORM  ", "f1,文字入力,memo,a!COMMA!b"), step("FORM  ", "f1,ｻﾌﾞﾐｯﾄ,,")});
 
   auto connection = X11Connection::open();
   platform::X11Windows windows(connection);
@@ -105,15 +88,8 @@ TEST(WebProcess, MacroFillsInAndSubmitsAFormAndTheBrowserEndsWithStavo) {
       (std::map<std::string, std::string>{{"name", "山田太郎"}, {"memo", "a,b"}, {"fixed", "1"}}));
 
   // At the end of the unattended run Stavo closes and asks about the browser.
-  std::optional<platform::WindowInfo> box;
-  ASSERT_TRUE(eventually(
-      [&] {
-        for (const auto& w : windows.topLevelWindows()) {
-          if (w.className == "TMessageForm" && w.visible) box = w;
-        }
-        return box.has_value();
-      },
-      30000ms));
+  const auto box = windowOfClass(windows, "TMessageForm", 0, true, 30000ms);
+  ASSERT_TRUE(box);
   // A picture of the question with the browser behind it, for
   // docs/screenshots, when QUILLON_SCREENSHOTS names the folder.
   if (const char* folder = std::getenv("QUILLON_SCREENSHOTS"); folder && *folder) {
@@ -141,9 +117,8 @@ TEST(WebProcess, UnansweredBrowserQuestionEndsTheRunAndAFailingFormStepIsPassed)
   const std::string macro =
       writeMacro(dir, {step("URL2  ", server.url("/")), step("FORM  ", "nope,文字入力,name,x"),
                        step("FORM  ", "f1,文字入力,name,next"), step("FORM  ", "f1,ｻﾌﾞﾐｯﾄ,,")});
-  std::vector<std::string> environment = stavoEnvironment(dir);
-  environment.push_back("QUILLON_BROWSER_QUESTION_MS=1500");
-  Child stavo({QUILLON_BINARY_DIR "/Stavo", "-t", macro}, environment);
+  Child stavo({QUILLON_BINARY_DIR "/Stavo", "-t", macro},
+              stavoEnvironment(dir, {"QUILLON_BROWSER_QUESTION_MS=1500"}));
   ASSERT_TRUE(stavo.started());
   ASSERT_TRUE(eventually([&] { return !server.requestsFor("/submit").empty(); }, 60000ms));
   EXPECT_EQ(test_support::formFields(server.requestsFor("/submit")[0].body).at("name"), "next");
@@ -168,9 +143,8 @@ TEST(WebProcess, MissingDriverIsNamedInTheRunLog) {
   const std::string marker = dir + "/after.txt";
   const std::string macro =
       writeMacro(dir, {step("URL2  ", server.url("/")), step("Ｆ新規", marker)});
-  std::vector<std::string> environment = stavoEnvironment(dir);
-  environment.insert(environment.begin(), "PATH=" + dir + "/nothing-here");
-  Child stavo({QUILLON_BINARY_DIR "/Stavo", "-t", macro}, environment);
+  Child stavo({QUILLON_BINARY_DIR "/Stavo", "-t", macro},
+              stavoEnvironment(dir, {"PATH=" + dir + "/nothing-here"}));
   ASSERT_TRUE(stavo.started());
   ASSERT_TRUE(stavo.exits(60000ms));
   EXPECT_TRUE(fs::exists(marker));

@@ -1,7 +1,7 @@
 #pragma once
 // What the end-to-end and app tests and the desktop benchmarks share: a
 // terminal that writes every byte typed into it to a file, what is held down
-// right now, and folders of its own for a started Stavo.
+// right now, xdotool, and folders of its own for a started Stavo.
 // Include the core's headers before this one: it brings in Xlib, whose macros
 // (None, Bool, Status) clash with names of the core.
 #include <sys/stat.h>
@@ -21,6 +21,13 @@ namespace quillon::desktop_test {
 // How long a program may take to show its window: long on a machine busy
 // with other work.
 constexpr std::chrono::milliseconds kProgramStart = 20000ms;
+
+// xdotool with the arguments, waited for; true when it succeeded.
+inline bool xdotool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "xdotool");
+  Child tool(arguments);
+  return tool.exits(15000ms) && tool.exitCode() == 0;
+}
 
 // An xterm whose terminal hands over each byte as it is typed (no line
 // editing), which cat appends to a file: what a program receives from the
@@ -137,6 +144,14 @@ inline std::string makeStavoFolders(const std::string& name) {
 inline std::vector<std::string> stavoEnvironment(const std::string& dir) {
   return {"HOME=" + dir + "/home", "XDG_DATA_HOME=" + dir + "/data",
           "XDG_CONFIG_HOME=" + dir + "/config"};
+}
+
+// With more variables ("NAME=value"), which win over the test's own too.
+inline std::vector<std::string> stavoEnvironment(const std::string& dir,
+                                                 const std::vector<std::string>& more) {
+  std::vector<std::string> environment = stavoEnvironment(dir);
+  environment.insert(environment.end(), more.begin(), more.end());
+  return environment;
 }
 
 }  // namespace quillon::desktop_test
