@@ -49,6 +49,22 @@ QString n(int v) {
   return QString::number(v);
 }
 
+// Whether the X server shows the window: Qt's own exposure flag can miss the
+// form's switch to its frameless kind on a loaded machine.
+bool viewableSoon(QWidget* widget, int timeoutMs = 15000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeoutMs) {
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"),
+               {QStringLiteral("-id"), QString::number(widget->window()->winId())});
+    if (info.waitForFinished(5000) && info.readAllStandardOutput().contains("IsViewable"))
+      return true;
+    QTest::qWait(50);
+  }
+  return false;
+}
+
 // Where the X server has a widget's centre. Qt's own idea of a frameless top
 // level's place can lag behind the window manager's placement.
 std::optional<QPoint> centreOnScreen(QWidget* widget) {
@@ -166,7 +182,16 @@ TEST_F(RecordingDesktopTest, RecordsTheMouseAndTypingAndStavoPlaysItBackTheSame)
   recorder.fixedButton()->setChecked(true);  // delays 0: the playback is quick
   recorder.startRecording();
   ASSERT_TRUE(recorder.recording());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&recorder));
+  if (!viewableSoon(&recorder)) {
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"),
+               {QStringLiteral("-id"), QString::number(recorder.winId())});
+    info.waitForFinished(5000);
+    FAIL() << "the recording form is not shown (Qt: visible " << recorder.isVisible()
+           << ", exposed " << (recorder.windowHandle() && recorder.windowHandle()->isExposed())
+           << ")\n"
+           << info.readAllStandardOutput().toStdString();
+  }
   QTest::qWait(300);
 
   const QPoint p1 = o + QPoint(40, 40), p2 = o + QPoint(140, 40), p3 = o + QPoint(240, 40),
