@@ -2,8 +2,9 @@
 // A stand-in for NetworkManager's nmcli, for the dial-up tests: NetworkManager
 // cannot run in the test container (no system bus of its own, no devices to
 // manage). A folder holding an `nmcli` script, to be put first on PATH, that
-// records every call (each argument in brackets, one call a line) and keeps
-// the active connections in a file, answering in nmcli's terse form.
+// records every call (each argument in brackets, one call a line, written at
+// once) and keeps the active connections in a file, answering in nmcli's
+// terse form.
 // docs/platform-mapping.md says why this one system tool is stood in for.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,8 +26,11 @@ class NmcliStandIn {
     // profiles: "name<TAB>active line" for each connection "up" may start.
     std::ofstream(dir_ + "/nmcli") << R"(#!/bin/sh
 here=$(dirname "$0")
-for a in "$@"; do printf '[%s]' "$a"; done >> "$here/calls"
-echo >> "$here/calls"
+# One write a call: a dial runs while the conditions list, and their lines
+# must not interleave.
+line=
+for a in "$@"; do line="$line[$a]"; done
+printf '%s\n' "$line" >> "$here/calls"
 touch "$here/active"
 case "$*" in
   "-t -e yes -f NAME,UUID,TYPE,STATE connection show --active")
