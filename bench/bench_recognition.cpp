@@ -1,4 +1,4 @@
-// Image recognition against the stated procedure, on a 1920 x 1080 desktop:
+// Image recognition against the plain procedure, on a 1920 x 1080 desktop:
 // the capture written to a BMP file, loaded again with the template file, the
 // whole similarity map computed and its extremes taken; against our search in
 // memory. Templates of 32x32, 64x64 and 200x100 pixels cut from a window
@@ -53,7 +53,7 @@ platform::Image imageOf(const cv::Mat& bgr) {
   return image;
 }
 
-// The stated procedure, from the capture to the match result.
+// The plain procedure, from the capture to the match result.
 MatchResult throughBmpFile(const platform::Image& capture, const std::string& bmpPath,
                            const std::string& templatePath) {
   const auto bmp = encodeBmp(capture, 32);
