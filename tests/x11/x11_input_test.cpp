@@ -250,7 +250,8 @@ TEST_F(X11InputTest, AHeldKeyDoesNotRepeatAndRepeatsAgainOnceReleased) {
   input->keyDown('A');
   input->keyUp('A');
   input->keyDown('A');
-  EXPECT_FALSE(repeats());
+  // Inside a text requests are only flushed: the server gets to them soon.
+  EXPECT_TRUE(eventually([&] { return !repeats(); }));
   input->keyUp('A');
   EXPECT_FALSE(repeats());
   input->endTyping();
