@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/posix/posix_processes.h"
+#include "support/eventually.h"
 #include "support/nmcli_stand_in.h"
 
 namespace quillon::platform {
@@ -22,14 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using State = DialUpConnection::State;
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
+using test_support::eventually;
 
 TEST(NmcliDialUp, ReadsTerseLines) {
   struct Case {

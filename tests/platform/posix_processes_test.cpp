@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "support/eventually.h"
 
 namespace quillon::platform {
 namespace {
@@ -26,14 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
+using test_support::eventually;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

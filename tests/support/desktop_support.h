@@ -31,6 +31,7 @@
 #include "platform/screen.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_windows.h"
+#include "support/eventually.h"
 
 extern char** environ;
 
@@ -39,17 +40,7 @@ namespace quillon::desktop_test {
 using namespace std::chrono_literals;
 using platform::x11::X11Connection;
 
-// Polls until the condition holds or the time is up; true when it held.
-template <class Condition>
-bool eventually(Condition&& condition, std::chrono::milliseconds timeout = 5000ms,
-                std::chrono::milliseconds poll = 10ms) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(poll);
-  }
-}
+using test_support::eventually;
 
 // A name no other test run uses.
 inline std::string uniqueName(const std::string& stem) {
