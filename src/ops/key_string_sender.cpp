@@ -383,7 +383,10 @@ void KeyStringSender::send(std::string_view keyText, int keyIntervalMs) {
     platform::Input& input;
     ~Typing() { input.endTyping(); }
   } typing{input_};
-  input_.beginTyping(charactersTyped(text), settings_.keyPressLength <= 0);
+  // Keys are let go at once unless pressed for a length or held by name
+  // ({ENDDOWN}, {CTRLDOWN}, ...) across what follows.
+  const bool letGoAtOnce = settings_.keyPressLength <= 0 && text.find("DOWN}") == std::string::npos;
+  input_.beginTyping(charactersTyped(text), letGoAtOnce);
   Walk(*this, std::move(text), keyIntervalMs).run();
 }
 

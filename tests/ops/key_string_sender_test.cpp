@@ -179,6 +179,27 @@ TEST_F(KeyStringSenderTest, AnnouncesTheCharactersItWillTypeAndEndsEveryText) {
   EXPECT_EQ(input.typingDepth, 0);
 }
 
+// A text says whether its keys are let go at once, so that the backend may
+// leave their repeat alone: not when a key is held by name or for a length.
+TEST_F(KeyStringSenderTest, TellsWhetherEveryKeyIsLetGoAtOnce) {
+  const struct {
+    std::string keys;
+    int pressLength;
+    bool atOnce;
+  } cases[] = {
+      {"abc~", 0, true},
+      {"{ENDDOWN}ab{ENDUP}", 0, false},
+      {"{CTRLDOWN}a{CTRLUP}", 0, false},
+      {"abc", 2, false},
+  };
+  for (const auto& c : cases) {
+    settings.keyPressLength = c.pressLength;
+    input.lettingGoAtOnce.clear();
+    send(c.keys);
+    EXPECT_EQ(input.lettingGoAtOnce, std::vector<bool>{c.atOnce}) << c.keys;
+  }
+}
+
 TEST_F(KeyStringSenderTest, MalformedTextStopsWithoutLeavingModifiersDown) {
   const std::vector<Case> cases = {
       {"abc{ENTER", "vA ^A vB ^B vC ^C"},

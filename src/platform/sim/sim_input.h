@@ -52,8 +52,9 @@ class SimInput : public Input {
   void typeCharacter(char32_t character) override {
     record({Kind::Character, 0, 0, {}, static_cast<int>(character)});
   }
-  void beginTyping(std::u32string_view upcoming, bool /*keysLetGoAtOnce*/) override {
+  void beginTyping(std::u32string_view upcoming, bool keysLetGoAtOnce) override {
     typingHints.emplace_back(upcoming);
+    lettingGoAtOnce.push_back(keysLetGoAtOnce);
     ++typingDepth;
   }
   void endTyping() override { --typingDepth; }
@@ -77,6 +78,7 @@ class SimInput : public Input {
   std::set<int> keys;
   std::map<LockKey, bool> locks;            // lock keys the test has set; others unknown
   std::vector<std::u32string> typingHints;  // what each beginTyping() announced
+  std::vector<bool> lettingGoAtOnce;        // and whether its keys are let go at once
   int typingDepth = 0;                      // begun and not yet ended
   std::function<void(const Event&)> onEvent;
 

@@ -137,6 +137,9 @@ void TypingReceiver::findReceiver() {
 
 TypingReceiver::CaughtUp TypingReceiver::waitUntilCaughtUp() {
   findReceiver();
+  // Our own window reads its queue in order, map changes included, once the
+  // typing is over; it cannot answer a ping while we type.
+  if (pid_ == ::getpid()) return CaughtUp::Idle;
   // The ping comes after the key events in the receiver's queue, so its
   // answer tells they were read.
   if (client_ && pings_ && pinger_.answers(client_, kPingTimeoutMs)) return CaughtUp::Answered;
