@@ -380,8 +380,9 @@ int main(int argc, char** argv) {
   host.setSpreadsheetRelease([&parts] { parts.parts().releaseSpreadsheets(); });
   host.setBrowser(&webBrowser);
   // A scheduler may want the browser question at close to give up sooner.
-  if (const char* ms = std::getenv("QUILLON_BROWSER_QUESTION_MS"); ms && std::atoi(ms) > 0) {
-    host.setBrowserQuestionTime(std::chrono::milliseconds(std::atoi(ms)));
+  if (const char* ms = std::getenv("QUILLON_BROWSER_QUESTION_MS")) {
+    if (const int limit = std::atoi(ms); limit > 0)
+      host.setBrowserQuestionTime(std::chrono::milliseconds(limit));
   }
   const int status = QApplication::exec();
   host.setBrowser(nullptr);

@@ -4,24 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "model/field_splitter.h"
 #include "platform/cp932.h"
 
 namespace quillon::ops {
 namespace {
 
 using State = platform::DialUpConnection::State;
-
-// Every comma cuts: the step's fields carry no "!COMMA!" of their own.
-std::vector<std::string> splitAtCommas(std::string_view text) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', start);
-    fields.emplace_back(text.substr(start, comma - start));
-    if (comma == std::string_view::npos) return fields;
-    start = comma + 1;
-  }
-}
 
 int wholeNumberOr0(const std::string& text) {
   int value = 0;
@@ -32,7 +21,9 @@ int wholeNumberOr0(const std::string& text) {
 }  // namespace
 
 void DialUpSteps::dial(std::string_view parameter) {
-  const std::vector<std::string> f = splitAtCommas(parameter);
+  // Every comma cuts: the step's fields carry no "!COMMA!" of their own.
+  const model::TDiv split(parameter, ',', model::TDiv::kRaw);
+  const model::TArrStr& f = split.Fields();
   if (f[0].empty()) return;
   if (!s_.dialUp.activeConnections().empty()) return;
   platform::DialRequest request;
@@ -47,12 +38,11 @@ void DialUpSteps::dial(std::string_view parameter) {
 }
 
 void DialUpSteps::hangUp(PlayerServices& player) {
-  player.holdWhileWaiting();
+  const WaitHold hold(player);
   const std::vector<platform::DialUpConnection> active = s_.dialUp.activeConnections();
   if (!active.empty() && active.front().state != State::Disconnected) {
     hangUpAndWait(active.front());
   }
-  player.releaseAfterWaiting();
 }
 
 void DialUpSteps::hangUpDialled() {
@@ -63,6 +53,8 @@ void DialUpSteps::hangUpDialled() {
 }
 
 void DialUpSteps::hangUpAndWait(const platform::DialUpConnection& connection) {
+  // The limit bounds the whole hang-up, the request included.
+  const auto until = s_.timers.monotonicNow() + s_.hangUpLimit;
   if (!s_.dialUp.hangUp(connection)) return;
   const auto listed = [&] {
     for (const platform::DialUpConnection& c : s_.dialUp.activeConnections()) {
@@ -70,7 +62,6 @@ void DialUpSteps::hangUpAndWait(const platform::DialUpConnection& connection) {
     }
     return false;
   };
-  const auto until = s_.timers.monotonicNow() + s_.hangUpLimit;
   while (listed() && s_.timers.monotonicNow() < until) s_.timers.sleepFor(s_.hangUpPoll);
 }
 

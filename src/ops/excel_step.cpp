@@ -30,17 +30,6 @@ int numberField(std::string_view text) {
 }
 
 // Holds the running list for the whole step, released on every way out.
-class StepHold {
- public:
-  explicit StepHold(PlayerServices& player) : player_(player) { player_.holdWhileWaiting(); }
-  ~StepHold() { player_.releaseAfterWaiting(); }
-  StepHold(const StepHold&) = delete;
-  StepHold& operator=(const StepHold&) = delete;
-
- private:
-  PlayerServices& player_;
-};
-
 std::string withQuotes(std::string text) {
   return text.find(',') == std::string::npos ? text : "\"" + text + "\"";
 }
@@ -56,7 +45,7 @@ void ExcelSteps::log(std::string_view what, std::string_view detail) {
 
 void ExcelSteps::run(std::string_view parameter, PlayerServices& player) {
   if (parameter.empty()) return;
-  const StepHold hold(player);
+  const WaitHold hold(player);
   const model::TDiv split(parameter, ',', kSplitMode, s_.expander);
   const model::TArrStr& f = split.Fields();
   const std::string& operation = f.empty() ? std::string() : f[0];

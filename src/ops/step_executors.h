@@ -45,6 +45,19 @@ class ListHold {
   PlayerServices& player_;
 };
 
+// Holds the running list while a step waits on something outside (a page, a
+// workbook, a connection going down); released on every way out.
+class WaitHold {
+ public:
+  explicit WaitHold(PlayerServices& player) : player_(player) { player_.holdWhileWaiting(); }
+  ~WaitHold() { player_.releaseAfterWaiting(); }
+  WaitHold(const WaitHold&) = delete;
+  WaitHold& operator=(const WaitHold&) = delete;
+
+ private:
+  PlayerServices& player_;
+};
+
 // The step the player is about to execute, as the executors receive it.
 struct StepContext {
   const model::StepColumns& step;  // parameter and condition already through the player's pass

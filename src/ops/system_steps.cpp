@@ -110,9 +110,8 @@ void SystemSteps::speech(std::string_view parameter, PlayerServices& player) {
   const std::string voice = voiceFor(fields.size() > 1 ? fields[1] : std::string());
   // The list waits for the end of speaking; pause requests are ignored
   // meanwhile, the start/stop hot key stays.
-  player.holdWhileWaiting();
+  const WaitHold hold(player);
   speech->speakAndWait(cp932::toUtf8(text), voice);
-  player.releaseAfterWaiting();
 }
 
 void SystemSteps::standby(std::string_view kindWord, std::string_view parameter) {

@@ -2,17 +2,14 @@
 #include "ops/cipher_module.h"
 #include "platform/modules.h"
 
-#define QUILLON_STRINGIFY2(x) #x
-#define QUILLON_STRINGIFY(x) QUILLON_STRINGIFY2(x)
-
 namespace quillon::ops {
 namespace {
 
 const CipherFunctions* module(std::string& why) {
   static std::string error;
   static const CipherFunctions* const functions = [] {
-    const auto entry = reinterpret_cast<CipherModuleEntry>(platform::moduleEntry(
-        kCipherModuleFile, QUILLON_STRINGIFY(QUILLON_CIPHER_MODULE_ENTRY), error));
+    const auto entry = platform::moduleFunction<CipherModuleEntry>(
+        kCipherModuleFile, QUILLON_STRINGIFY(QUILLON_CIPHER_MODULE_ENTRY), error);
     return entry ? entry() : nullptr;
   }();
   if (!functions) why = "the cipher module cannot be loaded: " + error;

@@ -9,17 +9,6 @@ namespace quillon::ops {
 namespace {
 
 // The browser waits hold the list but leave the start/stop hot key working.
-class WaitHold {
- public:
-  explicit WaitHold(PlayerServices& player) : player_(player) { player_.holdWhileWaiting(); }
-  ~WaitHold() { player_.releaseAfterWaiting(); }
-  WaitHold(const WaitHold&) = delete;
-  WaitHold& operator=(const WaitHold&) = delete;
-
- private:
-  PlayerServices& player_;
-};
-
 // A browser error leaves the step; the run log says which and why.
 void logFailure(PlayerServices& player, std::string_view kindTag,
                 const platform::BrowserStatus& status) {

@@ -6,6 +6,10 @@
 // executable, in the build tree as in an installed layout.
 #include <string>
 
+// A module's entry macro as the symbol name to look up.
+#define QUILLON_STRINGIFY2(x) #x
+#define QUILLON_STRINGIFY(x) QUILLON_STRINGIFY2(x)
+
 namespace quillon::platform {
 
 // The folder modules are looked for in: the running executable's own unless
@@ -18,5 +22,11 @@ void setModuleFolder(std::string folder);
 // and the libraries it loaded may outlive any one user); nullptr, with the
 // reason in `error`, when the module cannot be loaded or lacks the entry.
 void* moduleEntry(const char* file, const char* entry, std::string& error);
+
+// The same, as the function type the module's header declares.
+template <class Function>
+Function moduleFunction(const char* file, const char* entry, std::string& error) {
+  return reinterpret_cast<Function>(moduleEntry(file, entry, error));
+}
 
 }  // namespace quillon::platform

@@ -64,7 +64,7 @@ void bgrxToBgr(const std::uint8_t* src, std::uint8_t* dst, int width) {
   bgrxToBgrWords(src, dst, width);
 }
 
-// The unused byte becomes an opaque alpha in the same pass as the copy.
+// A copy, then the unused byte of each pixel becomes an opaque alpha.
 void bgrxToBgra(const std::uint8_t* src, std::uint8_t* dst, int width) {
   std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
   for (int x = 0; x < width; ++x) dst[x * 4 + 3] = 0xFF;

@@ -132,14 +132,21 @@ void PlayerAssembly::registerExecutors() {
   recognition::registerColourSteps(registry_, *colours_);
 }
 
+// Steps this desktop gives no backend for: playing one writes why to the run log.
+void PlayerAssembly::registerNotSupported(std::initializer_list<const char*> tags) {
+  for (const char* tag : tags) {
+    registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
+      context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
+      return ops::StepOutcome::Continue;
+    });
+  }
+}
+
 // The "高　度" step and the button conditions reach other programs' controls;
 // without a backend for them the step says so and no button is shown.
 void PlayerAssembly::registerControlSteps() {
   if (!b_.controls) {
-    registry_.add(cp932::sj("高　度"), [](ops::StepContext& context) {
-      context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
-      return ops::StepOutcome::Continue;
-    });
+    registerNotSupported({"高　度"});
     return;
   }
   // The key sender has no input method switch on this desktop yet, so the
@@ -170,12 +177,7 @@ void PlayerAssembly::registerProgramSteps() {
                                  &substituter_, [this] { return cipherKey_; }});
     ops::registerProgramSteps(registry_, *programSteps_);
   } else {
-    for (const char* tag : {"起　動", "開　く"}) {
-      registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
-        context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
-        return ops::StepOutcome::Continue;
-      });
-    }
+    registerNotSupported({"起　動", "開　く"});
   }
   const std::optional<platform::WindowId> own = host_.ownWindow;
   windowAdjust_ = std::make_unique<targeting::WindowAdjustStep>(targeting::WindowAdjustServices{
@@ -194,22 +196,13 @@ void PlayerAssembly::registerWebSteps() {
       ops::WebStepServices{b_.browser, b_.timers, &substituter_, std::move(webstir)});
   ops::registerWebSteps(registry_, *webSteps_);
   for (const char* tag : {"ＵＲＬ", "URL2  ", "FORM  "}) {
-    if (registry_.hasHandler(cp932::sj(tag))) continue;
-    registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
-      context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
-      return ops::StepOutcome::Continue;
-    });
+    if (!registry_.hasHandler(cp932::sj(tag))) registerNotSupported({tag});
   }
 }
 
 void PlayerAssembly::registerDialUpSteps() {
   if (!b_.dialUp) {
-    for (const char* tag : {"Ｄ接続", "Ｄ切断"}) {
-      registry_.add(cp932::sj(tag), [](ops::StepContext& context) {
-        context.player.writeLog(ops::notSupportedMessage(context.step.kindTag));
-        return ops::StepOutcome::Continue;
-      });
-    }
+    registerNotSupported({"Ｄ接続", "Ｄ切断"});
     return;
   }
   dialUpSteps_ = std::make_unique<ops::DialUpSteps>(ops::DialUpStepServices{*b_.dialUp, b_.timers});

@@ -2,6 +2,7 @@
 // The player with everything it drives: the variables and substitutions, the
 // key string sender, the executors of every kind and the run log. The program,
 // the tests and the benchmarks build the player through this one wiring.
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,6 +135,7 @@ class PlayerAssembly {
  private:
   class Unavailable;
   void registerExecutors();
+  void registerNotSupported(std::initializer_list<const char*> tags);
   void registerControlSteps();
   void registerProgramSteps();
   void registerWebSteps();

@@ -15,7 +15,6 @@
 // Recognised: the target was captured and the score is at least the level
 // (and not -1).
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>

@@ -2,17 +2,14 @@
 #include "ops/workbook/workbook_module.h"
 #include "platform/modules.h"
 
-#define QUILLON_STRINGIFY2(x) #x
-#define QUILLON_STRINGIFY(x) QUILLON_STRINGIFY2(x)
-
 namespace quillon::ops::workbook {
 namespace {
 
 const ModuleFunctions* module(BookError& error) {
   static std::string why;
   static const ModuleFunctions* const functions = [] {
-    const auto entry = reinterpret_cast<ModuleEntry>(platform::moduleEntry(
-        kWorkbookModuleFile, QUILLON_STRINGIFY(QUILLON_WORKBOOK_MODULE_ENTRY), why));
+    const auto entry = platform::moduleFunction<ModuleEntry>(
+        kWorkbookModuleFile, QUILLON_STRINGIFY(QUILLON_WORKBOOK_MODULE_ENTRY), why);
     return entry ? entry() : nullptr;
   }();
   if (!functions) error.reason = "the workbook module cannot be loaded: " + why;

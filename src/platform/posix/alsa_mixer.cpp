@@ -4,9 +4,6 @@
 
 #include "platform/modules.h"
 
-#define QUILLON_STRINGIFY2(x) #x
-#define QUILLON_STRINGIFY(x) QUILLON_STRINGIFY2(x)
-
 namespace quillon::platform {
 
 AlsaMixer::AlsaMixer(std::string card) : card_(std::move(card)) {}
@@ -17,8 +14,8 @@ Mixer* AlsaMixer::module() {
   if (!tried_) {
     tried_ = true;
     std::string error;
-    const auto entry = reinterpret_cast<MixerModuleEntry>(
-        moduleEntry(kMixerModuleFile, QUILLON_STRINGIFY(QUILLON_MIXER_MODULE_ENTRY), error));
+    const auto entry = moduleFunction<MixerModuleEntry>(
+        kMixerModuleFile, QUILLON_STRINGIFY(QUILLON_MIXER_MODULE_ENTRY), error);
     if (entry) {
       mixer_.reset(entry(card_.c_str()));
     } else {

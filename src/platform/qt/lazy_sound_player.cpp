@@ -5,9 +5,6 @@
 #include "platform/modules.h"
 #include "platform/qt/sound_module_entry.h"
 
-#define QUILLON_STRINGIFY2(x) #x
-#define QUILLON_STRINGIFY(x) QUILLON_STRINGIFY2(x)
-
 namespace quillon::platform {
 
 LazySoundPlayer::~LazySoundPlayer() {
@@ -20,8 +17,8 @@ bool LazySoundPlayer::play(const std::string& path) {
   if (!tried_) {
     tried_ = true;
     std::string error;
-    const auto entry = reinterpret_cast<SoundModuleEntry>(
-        moduleEntry(kSoundModuleFile, QUILLON_STRINGIFY(QUILLON_SOUND_MODULE_ENTRY), error));
+    const auto entry = moduleFunction<SoundModuleEntry>(
+        kSoundModuleFile, QUILLON_STRINGIFY(QUILLON_SOUND_MODULE_ENTRY), error);
     if (!entry) {
       std::fprintf(stderr, "Stavo: sounds cannot be played: %s\n", error.c_str());
       return false;

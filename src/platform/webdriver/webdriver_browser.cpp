@@ -16,9 +16,6 @@
 #include "platform/modules.h"
 #include "platform/webdriver/http_module.h"
 
-#define QUILLON_STRINGIFY2(x) #x
-#define QUILLON_STRINGIFY(x) QUILLON_STRINGIFY2(x)
-
 extern char** environ;
 
 namespace quillon::platform {
@@ -112,8 +109,8 @@ WebDriverBrowser::Reply WebDriverBrowser::call(const char* method, const std::st
   if (!http_) {
     // libcurl comes in with the first call: most macros have no web step.
     std::string why;
-    const auto entry = reinterpret_cast<HttpModuleEntry>(
-        moduleEntry(kHttpModuleFile, QUILLON_STRINGIFY(QUILLON_HTTP_MODULE_ENTRY), why));
+    const auto entry = moduleFunction<HttpModuleEntry>(
+        kHttpModuleFile, QUILLON_STRINGIFY(QUILLON_HTTP_MODULE_ENTRY), why);
     if (!entry) {
       reply.error = "the web module cannot be loaded: " + why;
       return reply;

@@ -5,9 +5,6 @@
 
 #include "platform/modules.h"
 
-#define QUILLON_STRINGIFY2(x) #x
-#define QUILLON_STRINGIFY(x) QUILLON_STRINGIFY2(x)
-
 namespace quillon::platform {
 namespace {
 
@@ -28,8 +25,8 @@ Controls& LazyControls::real() {
   if (!tried_) {
     tried_ = true;
     std::string error;
-    const auto entry = reinterpret_cast<ControlsModuleEntry>(
-        moduleEntry(kControlsModuleFile, QUILLON_STRINGIFY(QUILLON_CONTROLS_MODULE_ENTRY), error));
+    const auto entry = moduleFunction<ControlsModuleEntry>(
+        kControlsModuleFile, QUILLON_STRINGIFY(QUILLON_CONTROLS_MODULE_ENTRY), error);
     if (entry) real_.reset(entry(windows_));
     if (!real_) {
       std::fprintf(stderr, "Stavo: other programs' controls cannot be reached: %s\n",

@@ -94,7 +94,7 @@ void X11Input::endTyping() {
   }
   // The one wait for the server of the whole text.
   XSync(x_->display(), False);
-  keyboard_.restoreSpares(heldKeycodes());
+  keyboard_.restoreSpares(held);
   keyboard_.forgetState();
   repeats_.reset();
 }
