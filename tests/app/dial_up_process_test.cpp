@@ -47,6 +47,9 @@ TEST(DialUpProcess, UnattendedRunDialsWaitsAndHangsUpAtClose) {
   ASSERT_TRUE(stavo.started());
   ASSERT_TRUE(stavo.exits(60000ms)) << nmcli.calls();
   EXPECT_TRUE(fs::exists(marker)) << nmcli.calls();
+  // The step ran because the condition saw the connection, not after a time-out.
+  const std::string log = logText(dir);
+  EXPECT_EQ(log.find("ERROR_TIMEOUT"), std::string::npos) << log;
   const std::string calls = nmcli.calls();
   const auto up = calls.find("[connection][up][id][プロバイダ 1]\n");
   const auto down = calls.find("[connection][down][uuid][g1]\n");
