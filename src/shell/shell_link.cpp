@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/command_words.h"
+
 namespace quillon::shell {
 namespace {
 
@@ -148,22 +150,10 @@ std::optional<std::string> desktopAccelerator(const model::Shortcut& key) {
   return out + name;
 }
 
-std::string shellWord(std::string_view word) {
-  std::string out = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out + "'";
-}
-
 std::optional<platform::Keybinding> linkKeybinding(const ShellLink& link,
                                                    const std::string& entryFile) {
   const auto accelerator = desktopAccelerator(link.hotKey);
-  if (link.hotKey.none() || !accelerator) return std::nullopt;
+  if (!accelerator) return std::nullopt;
   // FNV-1a of the entry's path: one binding per entry file.
   std::uint64_t hash = 14695981039346656037ull;
   for (unsigned char c : entryFile) hash = (hash ^ c) * 1099511628211ull;
@@ -172,9 +162,9 @@ std::optional<platform::Keybinding> linkKeybinding(const ShellLink& link,
   platform::Keybinding binding;
   binding.id = id;
   binding.name = link.name;
-  binding.command = shellWord(link.program);
+  binding.command = platform::shellQuoted({link.program});
   if (!link.arguments.empty()) binding.command += " " + link.arguments;
-  binding.command += " " + shellWord(link.target);
+  binding.command += " " + platform::shellQuoted({link.target});
   binding.accelerator = *accelerator;
   return binding;
 }

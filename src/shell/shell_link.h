@@ -60,9 +60,6 @@ namespace quillon::shell {
 // a key without a name there that holds on every keyboard layout.
 std::optional<std::string> desktopAccelerator(const model::Shortcut& key);
 
-// One word quoted for a POSIX shell (what the desktop's keybindings run).
-std::string shellWord(std::string_view word);
-
 // The entry's hot key as a desktop keybinding: the program on the target,
 // under an id made from the entry file, so creating the entry again
 // replaces its binding. Needs a key with an accelerator.

@@ -91,6 +91,13 @@ TEST(CpuConditionProcessTest, StepWaitsWhileProcessorZeroIsBusy) {
   fs::remove_all(dir);
 }
 
+// Stavo's CPU monitor, opened from its menus: keys are pressed, so only on
+// the test desktop.
+class CpuConditionMonitorTest : public StavoDesktopTest {
+ protected:
+  CpuConditionMonitorTest() : StavoDesktopTest("quillon-cpu-monitor") {}
+};
+
 // The figure of the monitor's value label: its one Static of digits.
 std::optional<int> monitorFigure(platform::Controls& controls, platform::WindowId monitor) {
   for (const auto& c : controls.controlsOf(monitor)) {
@@ -102,23 +109,20 @@ std::optional<int> monitorFigure(platform::Controls& controls, platform::WindowI
   return std::nullopt;
 }
 
-TEST(CpuConditionProcessTest, MonitorShowsTheLoadTheConditionWaitsOn) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the desktop of tests/e2e/with-desktop";
+TEST_F(CpuConditionMonitorTest, MonitorShowsTheLoadTheConditionWaitsOn) {
   if (idleShare(1000ms) < 0.05) GTEST_SKIP() << "processor 0 is busy with other work";
-  const std::string dir = makeStavoFolders("quillon-cpu-monitor");
-  ASSERT_FALSE(dir.empty());
   const std::string out = dir + "/out.txt";
   std::ofstream(out) << "";
   const std::string macro = writeCpuMacro(dir, out);
-  Child stavo({QUILLON_BINARY_DIR "/Stavo", macro}, stavoEnvironment(dir));
-  platform::X11Windows windows(X11Connection::open());
-  const auto main = windowOfClass(windows, "TfrmStav", stavo.pid());
+  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo", macro},
+                                  stavoEnvironment(dir));
+  const auto main = shown("TfrmStav");
   ASSERT_TRUE(main);
   ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
   ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+t", "c"}));  // CPUﾓﾆﾀｰを表示(&C)
-  const auto monitor = windowOfClass(windows, "TfrmCPU", stavo.pid());
+  const auto monitor = shown("TfrmCPU");
   ASSERT_TRUE(monitor);
-  platform::AtspiControls controls(windows);
+  platform::AtspiControls controls(*windows);
   ASSERT_TRUE(eventually([&] { return monitorFigure(controls, monitor->id).has_value(); }))
       << "the monitor's figure cannot be read";
 
@@ -153,38 +157,33 @@ TEST(CpuConditionProcessTest, MonitorShowsTheLoadTheConditionWaitsOn) {
     agrees = std::abs(measured - shownFigure) <= 10;
   }
   EXPECT_TRUE(agrees) << "measured/shown: " << seen;
-  fs::remove_all(dir);
 }
 
 // frmCPU Left and Top place the monitor when it is shown; where the user
 // moved it is written back when the program closes.
-TEST(CpuConditionProcessTest, MonitorOpensWhereItWasLeftAndKeepsItsPlace) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the desktop of tests/e2e/with-desktop";
-  const std::string dir = makeStavoFolders("quillon-cpu-place");
-  ASSERT_FALSE(dir.empty());
+TEST_F(CpuConditionMonitorTest, MonitorOpensWhereItWasLeftAndKeepsItsPlace) {
   const std::string hive = dir + "/config/quillon-tessaly/registry-user.txt";
   fs::create_directories(fs::path(hive).parent_path());
   std::ofstream(hive, std::ios::binary)
       << "[Software\\Quillon Tessaly\\frmCPU]\nLeft=sz:300\nTop=sz:200\n";
-  Child stavo({QUILLON_BINARY_DIR "/Stavo"}, stavoEnvironment(dir));
-  platform::X11Windows windows(X11Connection::open());
-  const auto main = windowOfClass(windows, "TfrmStav", stavo.pid());
+  stavo = std::make_unique<Child>(std::vector<std::string>{QUILLON_BINARY_DIR "/Stavo"},
+                                  stavoEnvironment(dir));
+  const auto main = shown("TfrmStav");
   ASSERT_TRUE(main);
   ASSERT_TRUE(xdotool({"windowactivate", "--sync", std::to_string(main->id)}));
   ASSERT_TRUE(xdotool({"key", "--delay", "300", "alt+t", "c"}));
-  const auto monitor = windowOfClass(windows, "TfrmCPU", stavo.pid());
+  const auto monitor = shown("TfrmCPU");
   ASSERT_TRUE(monitor);
   EXPECT_EQ(monitor->left, 300);
   EXPECT_EQ(monitor->top, 200);
   ASSERT_TRUE(xdotool({"windowmove", "--sync", std::to_string(monitor->id), "520", "410"}));
   std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(windows.close(main->id));
-  ASSERT_TRUE(stavo.exits(20000ms));
+  ASSERT_TRUE(windows->close(main->id));
+  ASSERT_TRUE(stavo->exits(20000ms));
   const std::string written = readFile(hive);
   EXPECT_NE(written.find("[Software\\Quillon Tessaly\\frmCPU]\nLeft=sz:520\nTop=sz:410\n"),
             std::string::npos)
       << written;
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 // Stavo's main window into the tray, where its icon is embedded in trayer's
 // panel; the icon's right-button menu brings it back, its left button opens
 // the launcher menu. Without a tray host the window is minimised instead.
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "support/stavo_process.h"
+// After Xlib, like the rest of the X11 backends.
+#include "platform/x11/x11_properties.h"
 
 namespace quillon::desktop_test {
 namespace {
@@ -28,22 +29,6 @@ struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-std::optional<unsigned long> pidOf(Display* d, Window w) {
-  const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<unsigned long> pid;
-  if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                         &data) == Success &&
-      data && count == 1 && format == 32) {
-    pid = *reinterpret_cast<unsigned long*>(data);
-  }
-  if (data) XFree(data);
-  return pid;
-}
-
 std::vector<Window> childrenOf(Display* d, Window w) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
@@ -54,35 +39,29 @@ std::vector<Window> childrenOf(Display* d, Window w) {
 }
 
 // A mapped window of process `pid` below `w`, on the screen.
-std::optional<Rect> windowOfPidBelow(Display* d, Window w, pid_t pid, Window root) {
+std::optional<Rect> windowOfPidBelow(X11Connection& x, Window w, pid_t pid) {
+  Display* d = x.display();
   for (Window child : childrenOf(d, w)) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(d, child, &a) || a.map_state != IsViewable) continue;
-    if (pidOf(d, child) == static_cast<unsigned long>(pid)) {
+    if (platform::x11::number(x, child, "_NET_WM_PID", XA_CARDINAL) ==
+        static_cast<unsigned long>(pid)) {
       Rect r{0, 0, a.width, a.height};
       Window ignored = 0;
-      XTranslateCoordinates(d, child, root, 0, 0, &r.x, &r.y, &ignored);
+      XTranslateCoordinates(d, child, x.root(), 0, 0, &r.x, &r.y, &ignored);
       return r;
     }
-    if (auto found = windowOfPidBelow(d, child, pid, root)) return found;
+    if (auto found = windowOfPidBelow(x, child, pid)) return found;
   }
   return std::nullopt;
 }
 
 // The icon of `pid` embedded in a trayer window: where it is on the screen.
 std::optional<Rect> trayIconOf(X11Connection& x, pid_t pid) {
-  Display* d = x.display();
   std::function<std::optional<Rect>(Window)> search = [&](Window w) -> std::optional<Rect> {
-    for (Window child : childrenOf(d, w)) {
-      XClassHint hint{};
-      bool trayer = false;
-      if (XGetClassHint(d, child, &hint)) {
-        trayer = hint.res_class && std::strcmp(hint.res_class, "trayer") == 0;
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-      }
-      if (trayer) {
-        if (auto icon = windowOfPidBelow(d, child, pid, x.root())) return icon;
+    for (Window child : childrenOf(x.display(), w)) {
+      if (platform::x11::classUtf8(x, child) == "trayer") {
+        if (auto icon = windowOfPidBelow(x, child, pid)) return icon;
       } else if (auto found = search(child)) {
         return found;  // trayer's panel sits inside the window manager's frame
       }
@@ -147,7 +126,7 @@ class TrayProcessTest : public StavoDesktopTest {
 
 TEST_F(TrayProcessTest, ToTrayAndBackThroughTheIconMenu) {
   startTrayer();
-  if (IsSkipped()) return;
+  if (IsSkipped() || HasFatalFailure()) return;
   startStavo();
   toTray();
   ASSERT_TRUE(mainShown(false));
@@ -170,7 +149,7 @@ TEST_F(TrayProcessTest, ToTrayAndBackThroughTheIconMenu) {
 // copy of its own).
 TEST_F(TrayProcessTest, LeftButtonOpensTheLauncherMenu) {
   startTrayer();
-  if (IsSkipped()) return;
+  if (IsSkipped() || HasFatalFailure()) return;
   const std::string program = programCopy(dir);
   const std::string out = dir + "/out.txt", macro = dir + "/一回.stv";
   std::ofstream(out, std::ios::binary) << "";

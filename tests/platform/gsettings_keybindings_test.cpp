@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "support/scoped_variable.h"
+
 namespace quillon::platform {
 namespace {
 
@@ -28,25 +30,7 @@ std::string output(const std::string& command) {
   return text;
 }
 
-// An environment variable set for the test and put back after it.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::ScopedVariable;
 
 class GsettingsKeybindingsTest : public ::testing::Test {
  protected:

@@ -29,6 +29,7 @@
 #include "platform/posix/gsettings_keybindings.h"
 #include "platform/sim/sim_cpu_sampler.h"
 #include "platform/sim/virtual_clock.h"
+#include "support/scoped_variable.h"
 #include "ui/cpu_monitor_window.h"
 #include "ui/hot_key_edit.h"
 #include "ui/shortcut_dialog.h"
@@ -483,10 +484,9 @@ TEST_F(TrayAndCpuTest, ShortcutEntryLaunchesStavoOnItsFile) {
   std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
 
   // gsettings on a key file of the test's own.
-  const QByteArray oldBackend = qgetenv("GSETTINGS_BACKEND"),
-                   oldConfig = qgetenv("XDG_CONFIG_HOME"), oldDataDirs = qgetenv("XDG_DATA_DIRS");
-  qputenv("GSETTINGS_BACKEND", "keyfile");
-  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((dir / "config").string()));
+  std::optional<test_support::ScopedVariable> backend, config, dataDirs;
+  backend.emplace("GSETTINGS_BACKEND", "keyfile");
+  config.emplace("XDG_CONFIG_HOME", (dir / "config").string());
   platform::GsettingsKeybindings keybindings;
   const bool gnome = keybindings.available();
   std::vector<QString> messages;
@@ -531,19 +531,13 @@ TEST_F(TrayAndCpuTest, ShortcutEntryLaunchesStavoOnItsFile) {
     EXPECT_EQ(get.readAllStandardOutput(), "'<Control><Alt>j'\n");
   }
   // Without the schema the key stays in the entry only, and the user is told.
-  qputenv("XDG_DATA_DIRS", QByteArray::fromStdString((dir / "none").string()));
+  dataDirs.emplace("XDG_DATA_DIRS", (dir / "none").string());
   EXPECT_EQ(dialog.create(), file);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1], created + notRegistered);
-  qputenv("GSETTINGS_BACKEND", oldBackend);
-  qputenv("XDG_CONFIG_HOME", oldConfig);
-  if (oldDataDirs.isEmpty()) {
-    qunsetenv("XDG_DATA_DIRS");
-  } else {
-    qputenv("XDG_DATA_DIRS", oldDataDirs);
-  }
-  if (oldBackend.isEmpty()) qunsetenv("GSETTINGS_BACKEND");
-  if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+  dataDirs.reset();
+  config.reset();
+  backend.reset();
 
   QProcess launch;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

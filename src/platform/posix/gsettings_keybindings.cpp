@@ -1,19 +1,14 @@
 #include "platform/posix/gsettings_keybindings.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-extern char** environ;
+#include "platform/posix/command_output.h"
 
 namespace quillon::platform {
 namespace {
@@ -23,37 +18,13 @@ constexpr const char* kEntry = "org.gnome.settings-daemon.plugins.media-keys.cus
 constexpr const char* kBase = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/";
 
 // gsettings with `arguments`: its standard output when it exits with 0.
+// Bounded, since the shortcut dialog waits for it on the GUI thread.
 std::optional<std::string> gsettings(const std::vector<std::string>& arguments) {
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> words{"gsettings"};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "gsettings", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  if (spawned == 0) {
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)) {
-      if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  close(out[0]);
-  if (spawned != 0) return std::nullopt;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return text;
+  CommandOutput ran = runAndRead(words, std::chrono::seconds(5));
+  if (!ran.exited0) return std::nullopt;
+  return std::move(ran.output);
 }
 
 bool listed(const std::string& lines, const std::string& name) {
