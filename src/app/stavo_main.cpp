@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
                                          [] { QCoreApplication::processEvents(); }});
   platform::NmcliOptions nmcli;
   nmcli.pump = [] { QCoreApplication::processEvents(); };
+  nmcli.listReuse = std::chrono::milliseconds(1000);
   platform::NmcliDialUp dialUp(processes, nmcli);
   ui::WindowPlayer parts(
       window,

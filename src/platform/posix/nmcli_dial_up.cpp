@@ -62,14 +62,17 @@ bool parseNmcliActiveLine(const std::string& line, DialUpConnection& connection)
 }
 
 NmcliDialUp::NmcliDialUp(Processes& processes, NmcliOptions options)
-    : processes_(processes), o_(std::move(options)) {}
+    : processes_(processes), o_(std::move(options)), environment_(clientEnvironment()) {}
 
 std::vector<DialUpConnection> NmcliDialUp::activeConnections() {
-  const std::vector<std::string> env = clientEnvironment();
+  const auto now = std::chrono::steady_clock::now();
+  if (haveListing_ && now - listedAt_ < o_.listReuse) return listed_;
   const CommandOutput ran = runAndRead(
       {o_.nmcli, "-t", "-e", "yes", "-f", "NAME,UUID,TYPE,STATE", "connection", "show", "--active"},
-      o_.listLimit, nullptr, &env);
+      o_.listLimit, nullptr, &environment_);
   std::vector<DialUpConnection> found;
+  haveListing_ = ran.exited0;
+  listedAt_ = now;
   if (!ran.exited0) return found;
   std::istringstream lines(ran.output);
   std::string line;
@@ -77,20 +80,22 @@ std::vector<DialUpConnection> NmcliDialUp::activeConnections() {
     DialUpConnection c;
     if (parseNmcliActiveLine(line, c) && o_.kinds.contains(c.kind)) found.push_back(c);
   }
+  listed_ = found;
   return found;
 }
 
 bool NmcliDialUp::dial(const DialRequest& request) {
   if (request.entry.empty()) return false;
+  haveListing_ = false;
   return static_cast<bool>(
       processes_.launch({o_.nmcli, "connection", "up", "id", request.entry}, ""));
 }
 
 bool NmcliDialUp::hangUp(const DialUpConnection& connection) {
   if (connection.uuid.empty()) return false;
-  const std::vector<std::string> env = clientEnvironment();
+  haveListing_ = false;
   return runAndRead({o_.nmcli, "connection", "down", "uuid", connection.uuid}, o_.hangUpLimit,
-                    o_.pump, &env)
+                    o_.pump, &environment_)
       .exited0;
 }
 

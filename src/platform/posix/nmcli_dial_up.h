@@ -24,6 +24,10 @@ struct NmcliOptions {
   // is held then); may be empty. Listings do not pump: the conditions list
   // inside a timer tick, where other timers must not fire.
   std::function<void()> pump;
+  // A listing answers again for this long: the dial-up conditions ask on
+  // every tick of the player, and each listing starts nmcli. Dialling and
+  // hanging up drop the kept listing.
+  std::chrono::milliseconds listReuse{0};
 };
 
 // One active connection from a line of `nmcli -t -f NAME,UUID,TYPE,STATE
@@ -44,6 +48,10 @@ class NmcliDialUp : public DialUp {
  private:
   Processes& processes_;
   NmcliOptions o_;
+  std::vector<std::string> environment_;  // nmcli's, made once
+  std::vector<DialUpConnection> listed_;
+  std::chrono::steady_clock::time_point listedAt_{};
+  bool haveListing_ = false;
 };
 
 }  // namespace quillon::platform
