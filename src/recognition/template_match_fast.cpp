@@ -8,7 +8,10 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <ranges>
 #include <set>
+#include <span>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -530,21 +533,32 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     return scorer.fromCorrelation(denominatorOf(stats, e.sums), c, c, errorAt(p));
   };
   const Correlator correlator(templ);
+  // Positions alone, or survivors carrying their denominators.
+  auto positionOf = [](const auto& item) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(item)>, Survivor>) {
+      return item.at;
+    } else {
+      return item;
+    }
+  };
   // The goodness of positions correlated exactly, spread over the cores
-  // where that pays; with their denominators given, the correlation alone.
-  auto correlateAll = [&](const std::vector<cv::Point>& points, const Denominator* given) {
-    for (cv::Point p : points) prepareErrorAt(p);
-    std::vector<Goodness> goodness(points.size());
-    const double work = static_cast<double>(points.size()) * 3.0 * templ.cols * templ.rows;
+  // where that pays; for survivors, whose denominators are known, the
+  // correlation alone.
+  auto correlateAll = [&](const auto& items) {
+    constexpr bool given =
+        std::is_same_v<std::ranges::range_value_t<std::remove_cvref_t<decltype(items)>>, Survivor>;
+    for (const auto& item : items) prepareErrorAt(positionOf(item));
+    std::vector<Goodness> goodness(items.size());
+    const double work = static_cast<double>(items.size()) * 3.0 * templ.cols * templ.rows;
     const int parts =
-        static_cast<int>(std::clamp(work / kProductsPerPart, 1., std::max(points.size() / 4., 1.)));
+        static_cast<int>(std::clamp(work / kProductsPerPart, 1., std::max(items.size() / 4., 1.)));
     auto part = [&](int i) {
-      const std::size_t n = points.size();
+      const std::size_t n = items.size();
       for (std::size_t k = n * i / parts; k < n * (i + 1) / parts; ++k) {
-        const cv::Point p = points[k];
-        if (given) {
+        const cv::Point p = positionOf(items[k]);
+        if constexpr (given) {
           const double c = static_cast<double>(correlator.at(capture, p.x, p.y));
-          goodness[k] = scorer.fromCorrelation(given[k], c, c, errorAt(p));
+          goodness[k] = scorer.fromCorrelation(items[k].d, c, c, errorAt(p));
         } else {
           goodness[k] = exactGoodness(p);
         }
@@ -558,23 +572,18 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     return goodness;
   };
   // Correlates positions not correlated yet.
-  auto evaluateWith = [&](const std::vector<cv::Point>& points, const Denominator* given) {
-    std::vector<cv::Point> fresh;
-    std::vector<Denominator> denominators;
-    for (std::size_t k = 0; k < points.size(); ++k) {
-      if (evaluated.insert(indexOf(points[k])).second) {
-        fresh.push_back(points[k]);
-        if (given) denominators.push_back(given[k]);
-      }
+  auto evaluateWith = [&](const auto& items) {
+    std::vector<std::ranges::range_value_t<std::remove_cvref_t<decltype(items)>>> fresh;
+    for (const auto& item : items) {
+      if (evaluated.insert(indexOf(positionOf(item))).second) fresh.push_back(item);
     }
-    const std::vector<Goodness> goodness =
-        correlateAll(fresh, given ? denominators.data() : nullptr);
+    const std::vector<Goodness> goodness = correlateAll(fresh);
     for (std::size_t k = 0; k < fresh.size(); ++k) {
-      known.push_back({fresh[k], goodness[k]});
+      known.push_back({positionOf(fresh[k]), goodness[k]});
       floor = std::max(floor, goodness[k].low);
     }
   };
-  auto evaluateAll = [&](const std::vector<cv::Point>& points) { evaluateWith(points, nullptr); };
+  auto evaluateAll = [&](const std::vector<cv::Point>& points) { evaluateWith(points); };
   auto evaluate = [&](cv::Point p) { evaluateAll({p}); };
 
   const std::uint64_t hash = hashOf(templ);
@@ -753,14 +762,11 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
     std::size_t batch = 8;
     for (std::size_t next = 0; next < survivors.size() && survivors[next].high >= floor;
          batch *= 2) {
-      std::vector<cv::Point> points;
-      std::vector<Denominator> denominators;
-      for (; next < survivors.size() && points.size() < batch && survivors[next].high >= floor;
-           ++next) {
-        points.push_back(survivors[next].at);
-        denominators.push_back(survivors[next].d);
+      const std::size_t first = next;
+      while (next < survivors.size() && next - first < batch && survivors[next].high >= floor) {
+        ++next;
       }
-      evaluateWith(points, denominators.data());
+      evaluateWith(std::span<const Survivor>(survivors).subspan(first, next - first));
     }
   }
   for (const Known& k : known) {
@@ -849,18 +855,12 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   {
     // The scan's denominators bound; exact ones are needed here.
     fillDenominators(capture, stats, maybeVeryLow);
-    std::vector<cv::Point> points;
-    std::vector<Denominator> denominators;
-    for (const Survivor& s : maybeVeryLow) {
-      points.push_back(s.at);
-      denominators.push_back(s.d);
-    }
-    const std::vector<Goodness> goodness = correlateAll(points, denominators.data());
-    for (std::size_t k = 0; k < points.size(); ++k) {
+    const std::vector<Goodness> goodness = correlateAll(maybeVeryLow);
+    for (std::size_t k = 0; k < maybeVeryLow.size(); ++k) {
       if (minimumIsVeryLow(goodness[k].high)) {
         veryLow = true;
       } else if (minimumIsVeryLow(goodness[k].low)) {
-        unsure.push_back(points[k]);
+        unsure.push_back(maybeVeryLow[k].at);
       }
     }
   }

@@ -128,17 +128,15 @@ void TileReplay::replay(const std::vector<cv::Point>& positions) {
   replayRows(rowsOfTile);
 }
 
-void TileReplay::replayWhole(const std::vector<int>& tiles) {
-  std::map<int, int> rowsOfTile;
-  for (int tile : tiles) rowsOfTile[tile] = tileArea(tile).height;
-  replayRows(rowsOfTile);
-}
-
 float TileReplay::valueAt(int x, int y) {
-  replay({cv::Point(x, y)});
   const int index = tileOf(x, y);
   const cv::Rect area = tileArea(index);
-  const float correlation = tiles_.at(index).at<float>(y - area.y, x - area.x);
+  auto done = tiles_.find(index);
+  if (done == tiles_.end() || done->second.rows <= y - area.y) {
+    replayRows({{index, y - area.y + 1}});
+    done = tiles_.find(index);
+  }
+  const float correlation = done->second.at<float>(y - area.y, x - area.x);
   const WindowSums sums = windowSumsAt(capture_, templ_.size(), x, y);
   return similarityOf(stats_, normaliserOf(stats_, sums), correlation);
 }

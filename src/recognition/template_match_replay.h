@@ -32,10 +32,8 @@ class TileReplay {
   cv::Rect tileArea(int tile) const;
 
   // Replays the tiles holding the positions, each down to the lowest of its
-  // positions (or whole), those not replayed that far yet, spread over the
-  // cores.
+  // positions, those not replayed that far yet, spread over the cores.
   void replay(const std::vector<cv::Point>& positions);
-  void replayWhole(const std::vector<int>& tiles);
   // The matcher's value at a position of the map; replays its tile so far
   // when needed.
   float valueAt(int x, int y);

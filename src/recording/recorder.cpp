@@ -94,7 +94,7 @@ std::vector<std::string> Recorder::stop(std::int64_t nowMs) {
   if (recording_) {
     for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
       const Press& press = *pressOf(button);
-      if (!press.down) continue;
+      if (press.state != Press::State::Down) continue;
       HookEvent release;
       release.type = Type::ButtonUp;
       release.button = button;
@@ -186,18 +186,16 @@ bool Recorder::recordsButton(const HookEvent& e) {
   Press* press = pressOf(e.button);
   if (!press) return !onIgnored;  // the extra buttons: their presses only
   if (e.type == Type::ButtonDown) {
-    press->ignored = onIgnored;
-    press->down = !onIgnored;
+    press->state = onIgnored ? Press::State::DownIgnored : Press::State::Down;
     press->x = e.x;
     press->y = e.y;
     return !onIgnored;
   }
   // A release goes with its press: a drag let go over the control window
   // still drops, and the release of a click on it is dropped as well.
-  const bool pressedIgnored = press->ignored, pressedHere = press->down;
-  press->ignored = press->down = false;
-  if (pressedIgnored) return false;
-  return pressedHere || !onIgnored;
+  const Press::State pressed = std::exchange(press->state, Press::State::Up);
+  if (pressed == Press::State::DownIgnored) return false;
+  return pressed == Press::State::Down || !onIgnored;
 }
 
 bool Recorder::isHotKey(int virtualKey) const {
@@ -273,25 +271,21 @@ void Recorder::onButtonDown(const HookEvent& e) {
   const Kinds& k = kinds();
   const int delay = currentDelay(e.timeMs);
   const ops::HeldModifiers mods = modifiers();
-  Press* press = nullptr;
   const std::string* single = nullptr;
   const std::string* twice = nullptr;
   const std::string* dragKind = nullptr;
   switch (e.button) {
     case MouseButton::Left:
-      press = &left_;
       single = &k.leftClick;
       twice = &k.doubleClick;
       dragKind = mods.shift ? &k.shiftDrag : mods.ctrl ? &k.ctrlDrag : &k.drag;
       break;
     case MouseButton::Right:
-      press = &right_;
       single = &k.rightClick;
       twice = &k.rightDouble;
       dragKind = &k.rightDrag;
       break;
     case MouseButton::Middle:
-      press = &middle_;
       single = &k.middleClick;
       twice = &k.middleDouble;
       dragKind = &k.middleDrag;
@@ -303,6 +297,7 @@ void Recorder::onButtonDown(const HookEvent& e) {
       restartCounter(e.timeMs);
       return;
   }
+  Press* const press = pressOf(e.button);
   if (withinDoubleClick(*press, e.timeMs) && lastKind_ == *single && nearLastPoint(e.x, e.y)) {
     addMouseLine(pressDelay_, e.x, e.y, *twice);
   } else {

@@ -72,11 +72,10 @@ class Recorder {
  private:
   struct Press {
     std::optional<std::int64_t> time;
-    // Down now, and where: its release is recorded wherever it happens.
-    bool down = false;
-    int x = 0, y = 0;
-    // Pressed on the ignored area: its release is not the user's either.
-    bool ignored = false;
+    // Down: its release is recorded wherever it happens. DownIgnored: pressed
+    // on the ignored area, so its release is not the user's either.
+    enum class State { Up, Down, DownIgnored } state = State::Up;
+    int x = 0, y = 0;  // where it went down
   };
   Press* pressOf(platform::MouseButton button);
   // Whether a button event belongs to the recording, keeping the pairs.

@@ -181,9 +181,13 @@ TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
       const TemplateStatistics stats = templateStatistics(templ, method);
       TileReplay replay(screen, templ, stats);
       ASSERT_GE(replay.tileCount(), 4);  // inner and edge tiles both
-      std::vector<int> all;
-      for (int tile = 0; tile < replay.tileCount(); ++tile) all.push_back(tile);
-      replay.replayWhole(all);
+      // Each tile's bottom-right corner replays it whole.
+      std::vector<cv::Point> corners;
+      for (int tile = 0; tile < replay.tileCount(); ++tile) {
+        const cv::Rect area = replay.tileArea(tile);
+        corners.emplace_back(area.br().x - 1, area.br().y - 1);
+      }
+      replay.replay(corners);
       // Every tile's corners and a lattice of positions inside it.
       for (int tile = 0; tile < replay.tileCount(); ++tile) {
         const cv::Rect area = replay.tileArea(tile);

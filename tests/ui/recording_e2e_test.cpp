@@ -52,17 +52,35 @@ QString n(int v) {
 // Whether the X server shows the window: Qt's own exposure flag can miss the
 // form's switch to its frameless kind on a loaded machine.
 bool viewableSoon(QWidget* widget, int timeoutMs = 15000) {
+  const auto x = platform::x11::X11Connection::open();
+  if (!x) return false;
+  const Window id = widget->window()->winId();
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < timeoutMs) {
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"),
-               {QStringLiteral("-id"), QString::number(widget->window()->winId())});
-    if (info.waitForFinished(5000) && info.readAllStandardOutput().contains("IsViewable"))
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x->display(), id, &attributes) && attributes.map_state == IsViewable)
       return true;
     QTest::qWait(50);
   }
   return false;
+}
+
+// A window's rectangle as xdotool reports it; nullopt when xdotool fails.
+std::optional<QRect> windowGeometry(const QString& window) {
+  QByteArray shell;
+  if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}, &shell))
+    return std::nullopt;
+  QRect r;
+  for (const QByteArray& line : shell.split('\n')) {
+    const QList<QByteArray> kv = line.split('=');
+    if (kv.size() != 2) continue;
+    if (kv[0] == "X") r.moveLeft(kv[1].toInt());
+    if (kv[0] == "Y") r.moveTop(kv[1].toInt());
+    if (kv[0] == "WIDTH") r.setWidth(kv[1].toInt());
+    if (kv[0] == "HEIGHT") r.setHeight(kv[1].toInt());
+  }
+  return r;
 }
 
 // Where the X server has a widget's centre. Qt's own idea of a frameless top
@@ -74,16 +92,9 @@ std::optional<QPoint> centreOnScreen(QWidget* widget) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 5000) {
-    QByteArray shell;
-    if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                  QString::number(top->winId())},
-                 &shell))
-      return std::nullopt;
-    QPoint at;
-    for (const QByteArray& line : shell.split('\n')) {
-      if (line.startsWith("X=")) at.setX(line.mid(2).toInt());
-      if (line.startsWith("Y=")) at.setY(line.mid(2).toInt());
-    }
+    const std::optional<QRect> geometry = windowGeometry(QString::number(top->winId()));
+    if (!geometry) return std::nullopt;
+    const QPoint at = geometry->topLeft();
     if (last && *last == at) return at + inTop;  // settled
     last = at;
     QTest::qWait(100);
@@ -111,21 +122,7 @@ class Entry {
     }
   }
   // The window's client rectangle on the screen.
-  QRect geometry() const {
-    QByteArray shell;
-    xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString(window_)},
-            &shell);
-    QRect r;
-    for (const QByteArray& line : shell.split('\n')) {
-      const QList<QByteArray> kv = line.split('=');
-      if (kv.size() != 2) continue;
-      if (kv[0] == "X") r.moveLeft(kv[1].toInt());
-      if (kv[0] == "Y") r.moveTop(kv[1].toInt());
-      if (kv[0] == "WIDTH") r.setWidth(kv[1].toInt());
-      if (kv[0] == "HEIGHT") r.setHeight(kv[1].toInt());
-    }
-    return r;
-  }
+  QRect geometry() const { return windowGeometry(QString(window_)).value_or(QRect()); }
   bool found() const { return !window_.isEmpty(); }
   // What the entry printed once it closed; nullopt when it did not close in time.
   std::optional<QString> text(int timeoutMs = 20000) {

@@ -10,6 +10,8 @@
 namespace quillon::ops::workbook {
 namespace {
 
+constexpr const char* kReadOnly = "a legacy .xls workbook is read only";
+
 // "HH:MM:SS" -> "h:nn:ss", the system's long time.
 std::string longTime(std::string_view hms) {
   if (hms.size() >= 2 && hms[0] == '0') hms.remove_prefix(1);
@@ -100,11 +102,11 @@ class LegacyBook : public Book {
 
   bool canWrite() const override { return false; }
   bool write(CellRef, std::string_view, BookError& error) override {
-    error.reason = "a legacy workbook is read only";
+    error.reason = kReadOnly;
     return false;
   }
   std::optional<std::string> saved(BookError& error) override {
-    error.reason = "a legacy .xls workbook is read only";
+    error.reason = kReadOnly;
     return std::nullopt;
   }
 
