@@ -106,6 +106,33 @@ TEST_F(NmcliDialUpTest, ListsOnlyDialUpKindsAndDialsAndHangsUpByOneArgument) {
   EXPECT_FALSE(std::filesystem::exists("x"));
 }
 
+// Polled on every tick, a kept listing answers for a while; dialling and
+// hanging up ask again.
+TEST_F(NmcliDialUpTest, AKeptListingAnswersUntilADialOrHangUp) {
+  NmcliOptions keeping;
+  keeping.listReuse = std::chrono::hours(1);
+  NmcliDialUp kept(processes, keeping);
+  nmcli.setActive("isp:g1:gsm:activated\n");
+  nmcli.addProfile("other", "other:g2:gsm:activating");
+  const auto listings = [&] {
+    const std::string calls = nmcli.calls();
+    std::size_t n = 0;
+    for (std::size_t at = calls.find("[show]"); at != std::string::npos;
+         at = calls.find("[show]", at + 1))
+      ++n;
+    return n;
+  };
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(kept.activeConnections().size(), 1u);
+  EXPECT_EQ(listings(), 1u);
+  ASSERT_TRUE(kept.dial(DialRequest{"other", 0, "", "", ""}));
+  ASSERT_TRUE(eventually([&] { return nmcli.active().find("other") != std::string::npos; }));
+  EXPECT_EQ(kept.activeConnections().size(), 2u);
+  EXPECT_EQ(listings(), 2u);
+  ASSERT_TRUE(kept.hangUp(kept.activeConnections()[0]));
+  EXPECT_EQ(kept.activeConnections().size(), 1u);
+  EXPECT_EQ(listings(), 3u);
+}
+
 TEST_F(NmcliDialUpTest, MissingOrHangingNmcliCostsABoundedTime) {
   NmcliOptions nowhere;
   nowhere.nmcli = "/nonexistent/nmcli";
