@@ -18,6 +18,7 @@
 // desktop it starts itself inside tests/e2e/with-desktop.
 //   bench_typing_capture           5 runs of each text, 30 captures
 //   bench_typing_capture --quick   1 run, 5 captures, for a smoke run
+//   bench_typing_capture --capture the captures only
 #include <signal.h>
 #include <unistd.h>
 
@@ -313,6 +314,7 @@ int main(int, char** argv) {
       status >= 0)
     return status;
   const bool quick = argv[1] && std::strcmp(argv[1], "--quick") == 0;
+  const bool captureOnly = argv[1] && std::strcmp(argv[1], "--capture") == 0;
   const int typingRuns = quick ? 1 : 5;
   const int captureRuns = quick ? 5 : 30;
 
@@ -345,8 +347,8 @@ int main(int, char** argv) {
 
   const Typing texts[] = {{"ASCII", asciiText(1000), 1000}, {"Japanese", japaneseText(200), 200}};
   Bench bench{sink, sender, paster, clipboard, connection, typingRuns};
-  bool failed = !bench.all(texts, "at the machine's load");
-  {
+  bool failed = !captureOnly && !bench.all(texts, "at the machine's load");
+  if (!captureOnly) {
     // Busy loops, one per core of a two-core machine: typing must stay
     // exact when the receiver gets the CPU late.
     Child hogA({"sh", "-c", "while :; do :; done"}), hogB({"sh", "-c", "while :; do :; done"});

@@ -123,6 +123,50 @@ TEST_F(X11ScreenTest, CapturesIntoKeptMemoryMatchThePicture) {
   }
 }
 
+// The whole screen comes in bands: with every row and column of the root
+// different, the capture must read pixel for pixel as one plain XGetImage.
+TEST_F(X11ScreenTest, WholeScreenOfDistinctRowsReadsAsOnePlainGrab) {
+  Display* d = connection->display();
+  const int width = 1280, height = 1024;
+  XImage* pattern = XCreateImage(d, DefaultVisual(d, DefaultScreen(d)), 24, ZPixmap, 0, nullptr,
+                                 width, height, 32, 0);
+  ASSERT_TRUE(pattern);
+  pattern->data = static_cast<char*>(std::malloc(pattern->bytes_per_line * height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      XPutPixel(pattern, x, y, ((y & 0xFF) << 16) | ((y >> 8) << 12) | ((x * 7) & 0xFFF));
+    }
+  }
+  GC gc = XCreateGC(d, connection->root(), 0, nullptr);
+  XPutImage(d, connection->root(), gc, pattern, 0, 0, 0, 0, width, height);
+  XFreeGC(d, gc);
+  XDestroyImage(pattern);
+  XSync(d, False);
+
+  XImage* plain = XGetImage(d, connection->root(), 0, 0, width, height, AllPlanes, ZPixmap);
+  ASSERT_TRUE(plain);
+  std::vector<std::uint8_t> bgr(static_cast<std::size_t>(width) * height * 3);
+  const bool captured = screen->captureInto({0, 0, width, height}, platform::PixelLayout::bgr,
+                                            bgr.data(), static_cast<std::size_t>(width) * 3);
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned long pixel = XGetPixel(plain, x, y);
+      const std::uint8_t* at = &bgr[(static_cast<std::size_t>(y) * width + x) * 3];
+      differing += Rgb{at[2], at[1], at[0]} == Rgb{static_cast<std::uint8_t>(pixel >> 16),
+                                                   static_cast<std::uint8_t>(pixel >> 8),
+                                                   static_cast<std::uint8_t>(pixel)}
+                       ? 0
+                       : 1;
+    }
+  }
+  XDestroyImage(plain);
+  XClearWindow(d, connection->root());
+  XSync(d, False);
+  ASSERT_TRUE(captured);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(X11ScreenTest, CursorIsDrawnInOnlyWhenAsked) {
   auto input = platform::X11Input::create(X11Connection::open());
   const platform::Point centre = window->onScreen(100, 80);

@@ -1,12 +1,17 @@
 #include "platform/x11/x11_root_grabber.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/shm.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace quillon::platform::x11 {
 namespace {
@@ -28,14 +33,25 @@ struct Channel {
   }
 };
 
+// Memory that already reads B, G, R, unused for every pixel.
+bool isDirect(const XImage& image) {
+  return image.bits_per_pixel == 32 && image.byte_order == LSBFirst && image.red_mask == 0xFF0000 &&
+         image.green_mask == 0x00FF00 && image.blue_mask == 0x0000FF;
+}
+
+// Rows per band of a banded grab: a band the server has just written is still
+// in the cache when it is converted.
+int bandRows(std::size_t bytesPerLine) {
+  constexpr std::size_t bandBytes = 256 * 1024;
+  return static_cast<int>(
+      std::max<std::size_t>(1, bandBytes / std::max<std::size_t>(1, bytesPerLine)));
+}
+
 }  // namespace
 
 void convertImage(const XImage& image, PixelLayout layout, std::uint8_t* pixels,
                   std::size_t stride) {
-  const bool direct = image.bits_per_pixel == 32 && image.byte_order == LSBFirst &&
-                      image.red_mask == 0xFF0000 && image.green_mask == 0x00FF00 &&
-                      image.blue_mask == 0x0000FF;
-  if (direct) {
+  if (isDirect(image)) {
     // The common case: the memory already reads B, G, R, unused.
     convertBgraRows(reinterpret_cast<const std::uint8_t*>(image.data),
                     static_cast<std::size_t>(image.bytes_per_line), image.width, image.height,
@@ -146,9 +162,46 @@ bool RootGrabber::grabShared(const Rect& area, PixelLayout layout, std::uint8_t*
   }
   image_->data = segment_.shmaddr;
   image_->obdata = reinterpret_cast<char*>(&segment_);
+  if (isDirect(*image_)) return grabBands(area, layout, pixels, stride);
   if (!XShmGetImage(d, x_->root(), image_, area.left, area.top, AllPlanes)) return false;
   convertImage(*image_, layout, pixels, stride);
   return true;
+}
+
+// The area is asked for in bands, every request sent at once: while one band
+// is converted here, the server writes the next into the segment.
+bool RootGrabber::grabBands(const Rect& area, PixelLayout layout, std::uint8_t* pixels,
+                            std::size_t stride) {
+  xcb_connection_t* c = XGetXCBConnection(x_->display());
+  const auto bytesPerLine = static_cast<std::size_t>(image_->bytes_per_line);
+  const int rows = bandRows(bytesPerLine);
+  std::vector<xcb_shm_get_image_cookie_t> cookies;
+  cookies.reserve(static_cast<std::size_t>(area.height / rows + 1));
+  for (int y = 0; y < area.height; y += rows) {
+    cookies.push_back(xcb_shm_get_image(
+        c, static_cast<xcb_drawable_t>(x_->root()), static_cast<std::int16_t>(area.left),
+        static_cast<std::int16_t>(area.top + y), static_cast<std::uint16_t>(area.width),
+        static_cast<std::uint16_t>(std::min(rows, area.height - y)), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+        static_cast<xcb_shm_seg_t>(segment_.shmseg),
+        static_cast<std::uint32_t>(static_cast<std::size_t>(y) * bytesPerLine)));
+  }
+  xcb_flush(c);
+  bool ok = true;
+  for (std::size_t band = 0; band < cookies.size(); ++band) {
+    // Every reply is taken, also after a refusal, so none is left queued.
+    xcb_generic_error_t* error = nullptr;
+    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(c, cookies[band], &error);
+    std::free(error);
+    ok = ok && reply != nullptr;
+    std::free(reply);
+    if (!ok) continue;
+    const int y = static_cast<int>(band) * rows;
+    convertBgraRows(reinterpret_cast<const std::uint8_t*>(segment_.shmaddr) +
+                        static_cast<std::size_t>(y) * bytesPerLine,
+                    bytesPerLine, area.width, std::min(rows, area.height - y), layout,
+                    pixels + static_cast<std::size_t>(y) * stride, stride);
+  }
+  return ok;
 }
 
 bool RootGrabber::grabPlain(const Rect& area, PixelLayout layout, std::uint8_t* pixels,

@@ -32,6 +32,7 @@ class RootGrabber {
   bool reserve(std::size_t bytes);
   void releaseSegment();
   bool grabShared(const Rect& area, PixelLayout layout, std::uint8_t* pixels, std::size_t stride);
+  bool grabBands(const Rect& area, PixelLayout layout, std::uint8_t* pixels, std::size_t stride);
   bool grabPlain(const Rect& area, PixelLayout layout, std::uint8_t* pixels, std::size_t stride);
 
   std::shared_ptr<X11Connection> x_;
