@@ -468,8 +468,28 @@ struct TemplateSearch::Scratch {
   LargeArray<float> bound;
 };
 
-TemplateSearch::TemplateSearch() : scratch_(std::make_unique<Scratch>()) {}
-TemplateSearch::~TemplateSearch() = default;
+namespace {
+
+// The working memory of a search that has ended, for the next one made:
+// fresh memory of a full-screen map costs page faults (and, with huge pages,
+// compaction) worth more than a scan.
+std::mutex spareLock;
+std::unique_ptr<TemplateSearch::Scratch> spare;
+
+}  // namespace
+
+TemplateSearch::TemplateSearch() {
+  {
+    std::lock_guard lock(spareLock);
+    scratch_ = std::move(spare);
+  }
+  if (!scratch_) scratch_ = std::make_unique<Scratch>();
+}
+
+TemplateSearch::~TemplateSearch() {
+  std::lock_guard lock(spareLock);
+  if (!spare || spare->bound.capacity() < scratch_->bound.capacity()) spare = std::move(scratch_);
+}
 
 MatchFacts TemplateSearch::exhaustive(const cv::Mat& capture, const cv::Mat& templ,
                                       MatchMethod method) {

@@ -54,8 +54,12 @@ class TemplateSearch {
   };
   std::optional<LastFound> last_;
   SearchReport report_;
-  // Working memory, kept for the next search.
+
+ public:
+  // Working memory, kept for the next search (also of a search made later).
   struct Scratch;
+
+ private:
   std::unique_ptr<Scratch> scratch_;
 };
 
