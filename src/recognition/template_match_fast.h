@@ -25,6 +25,8 @@
 
 namespace quillon::recognition {
 
+class TemplateSpectra;
+
 // How the last search went, for tests and the benchmark.
 struct SearchReport {
   int tilesReplayed = 0;
@@ -61,6 +63,8 @@ class TemplateSearch {
 
  private:
   std::unique_ptr<Scratch> scratch_;
+  // The transforms of the template searched for last.
+  std::unique_ptr<TemplateSpectra> spectra_;
 };
 
 }  // namespace quillon::recognition
