@@ -475,23 +475,33 @@ namespace {
 
 // The working memory of a search that has ended, for the next one made:
 // fresh memory of a full-screen map costs page faults (and, with huge pages,
-// compaction) worth more than a scan.
-std::mutex spareLock;
-std::unique_ptr<TemplateSearch::Scratch> spare;
+// compaction) worth more than a scan. Never destroyed, so that a search
+// ending at exit finds it.
+struct Spare {
+  std::mutex lock;
+  std::unique_ptr<TemplateSearch::Scratch> scratch;
+};
+Spare& spare() {
+  static Spare* const kept = new Spare;
+  return *kept;
+}
 
 }  // namespace
 
 TemplateSearch::TemplateSearch() : spectra_(std::make_unique<TemplateSpectra>()) {
   {
-    std::lock_guard lock(spareLock);
-    scratch_ = std::move(spare);
+    std::lock_guard lock(spare().lock);
+    scratch_ = std::move(spare().scratch);
   }
   if (!scratch_) scratch_ = std::make_unique<Scratch>();
 }
 
 TemplateSearch::~TemplateSearch() {
-  std::lock_guard lock(spareLock);
-  if (!spare || spare->bound.capacity() < scratch_->bound.capacity()) spare = std::move(scratch_);
+  Spare& s = spare();
+  std::lock_guard lock(s.lock);
+  if (!s.scratch || s.scratch->bound.capacity() < scratch_->bound.capacity()) {
+    s.scratch = std::move(scratch_);
+  }
 }
 
 MatchFacts TemplateSearch::exhaustive(const cv::Mat& capture, const cv::Mat& templ,

@@ -38,8 +38,8 @@ class TemplateSpectra {
 class TileReplay {
  public:
   // `capture`, `templ` and `stats` must outlive the replay, and so must
-  // `kept` if given (else the template's transforms are made for this replay
-  // alone).
+  // `kept` if given, used by one replay at a time (else the template's
+  // transforms are made for this replay alone).
   TileReplay(const cv::Mat& capture, const cv::Mat& templ, const TemplateStatistics& stats,
              TemplateSpectra* kept = nullptr);
 
