@@ -82,15 +82,17 @@ const std::int32_t* sumsAlong(const std::int32_t* in, int n, int width, std::int
 
 // Block sums and deviation norms from the blocks' sums and square sums.
 // Deviation norm sqrt(Q - S^2 / n) = sqrt(n Q - S^2) / sqrt(n), the
-// difference exact in doubles.
+// difference exact in doubles, the root taken in floats (twice as many per
+// instruction): kDeviationUnits of rounding more than a rounded double root.
+constexpr int kDeviationUnits = 3;
 QUILLON_VECTOR_CLONES void blockValues(const std::int32_t* __restrict s,
-                                       const std::int32_t* __restrict q, double n, double invSqrtN,
+                                       const std::int32_t* __restrict q, double n, float invSqrtN,
                                        int count, float* __restrict sums,
                                        float* __restrict deviations) {
   for (int i = 0; i < count; ++i) {
     const double a = s[i];
     sums[i] = static_cast<float>(a);
-    deviations[i] = static_cast<float>(std::sqrt(std::max(n * q[i] - a * a, 0.)) * invSqrtN);
+    deviations[i] = std::sqrt(static_cast<float>(std::max(n * q[i] - a * a, 0.))) * invSqrtN;
   }
 }
 
@@ -184,7 +186,8 @@ class BlockRowMaker {
     const std::int32_t* s = sumsAlong(colSum_.data(), n, block_.width, a_.data(), b_.data());
     const std::int32_t* q = sumsAlong(colSquares_.data(), n, block_.width, c_.data(), d_.data());
     const double area = static_cast<double>(block_.area());
-    blockValues(s, q, area, 1 / std::sqrt(area), n, sums_.data(), deviations_.data());
+    blockValues(s, q, area, static_cast<float>(1 / std::sqrt(area)), n, sums_.data(),
+                deviations_.data());
     splitChannels(sums_.data(), mapWidth_, sums[0], sums[1], sums[2]);
     splitChannels(deviations_.data(), mapWidth_, deviations[0], deviations[1], deviations[2]);
   }
@@ -256,8 +259,10 @@ BlockBound::BlockBound(const cv::Mat& capture, const cv::Mat& templ,
     }
   }
   // Every float product and sum rounds by a unit, in whatever order the
-  // terms are summed; twice the textbook bound.
-  slack_ = 2 * (2.0 * static_cast<double>(terms_.size()) + 8) * kFloatUnit * largest + 1;
+  // terms are summed; twice the textbook bound, and the deviations' roots.
+  slack_ =
+      2 * (2.0 * static_cast<double>(terms_.size()) + 8 + kDeviationUnits) * kFloatUnit * largest +
+      1;
   if (!maps_) return;
 
   const std::size_t cells = static_cast<std::size_t>(mapWidth_) * mapHeight_;

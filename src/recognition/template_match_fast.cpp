@@ -388,14 +388,16 @@ __attribute__((always_inline)) inline RowCounts valueBounds(
         kCentred ? std::fabs(off) + std::max(std::fabs(lowAny), std::fabs(highAny)) : highPlain;
     const double e = error + kFloatUnit * magnitude + 1e-9 * tx;
     const double nLow = low - e, nHigh = hi + e;
-    double vHigh = std::min(nHigh / tx, 1.), vLow = std::max(nLow / tx, -1.);
+    // One division: the product's error is far inside kRounding.
+    const double inverse = 1 / tx;
+    double vHigh = std::min(nHigh * inverse, 1.), vLow = std::max(nLow * inverse, -1.);
     // Past 1.125 t either way the value drops to 0.
     vHigh = std::max(vHigh, nLow <= -1.125 * tx ? 0. : -HUGE_VAL);
     vLow = std::min(vLow, nHigh >= 1.125 * tx ? 0. : HUGE_VAL);
     vHigh = tx == 0 ? 0. : vHigh + kRounding;
     vLow = tx == 0 ? 0. : vLow - kRounding;
     const float h = static_cast<float>(vHigh);
-    const float g = static_cast<float>(tx == 0 ? 0. : std::min(std::max(c / tx, -1.), 1.));
+    const float g = static_cast<float>(tx == 0 ? 0. : std::min(std::max(c * inverse, -1.), 1.));
     high[x] = h;
     estimate[x] = g;
     valueLow[x] = vLow;
@@ -432,8 +434,9 @@ QUILLON_VECTOR_CLONES RowCounts rowBounds(const ScanConstants& k, const double* 
       const double e = error + kFloatUnit * hi + 1e-9 * tx;
       // num = |window|^2 - 2 C + |template|^2, at least 0; value min(num / t, 1).
       const double numLow = std::max(off - 2 * (hi + e) + sum2, 0.);
-      const double vLow = std::min(numLow / tx, 1.) - kRounding;
-      const double est = std::min(std::max(off - 2 * mid + sum2, 0.) / tx, 1.);
+      const double inverse = 1 / tx;  // its product's error is far inside kRounding
+      const double vLow = std::min(numLow * inverse, 1.) - kRounding;
+      const double est = std::min(std::max(off - 2 * mid + sum2, 0.) * inverse, 1.);
       const float h = static_cast<float>(tx == 0 ? -1. : -vLow);
       const float g = static_cast<float>(tx == 0 ? -1. : -est);
       high[x] = h;
@@ -468,8 +471,38 @@ struct TemplateSearch::Scratch {
   LargeArray<float> bound;
 };
 
-TemplateSearch::TemplateSearch() : scratch_(std::make_unique<Scratch>()) {}
-TemplateSearch::~TemplateSearch() = default;
+namespace {
+
+// The working memory of a search that has ended, for the next one made:
+// fresh memory of a full-screen map costs page faults (and, with huge pages,
+// compaction) worth more than a scan. Never destroyed, so that a search
+// ending at exit finds it.
+struct Spare {
+  std::mutex lock;
+  std::unique_ptr<TemplateSearch::Scratch> scratch;
+};
+Spare& spare() {
+  static Spare* const kept = new Spare;
+  return *kept;
+}
+
+}  // namespace
+
+TemplateSearch::TemplateSearch() : spectra_(std::make_unique<TemplateSpectra>()) {
+  {
+    std::lock_guard lock(spare().lock);
+    scratch_ = std::move(spare().scratch);
+  }
+  if (!scratch_) scratch_ = std::make_unique<Scratch>();
+}
+
+TemplateSearch::~TemplateSearch() {
+  Spare& s = spare();
+  std::lock_guard lock(s.lock);
+  if (!s.scratch || s.scratch->bound.capacity() < scratch_->bound.capacity()) {
+    s.scratch = std::move(scratch_);
+  }
+}
 
 MatchFacts TemplateSearch::exhaustive(const cv::Mat& capture, const cv::Mat& templ,
                                       MatchMethod method) {
@@ -485,7 +518,7 @@ MatchFacts TemplateSearch::search(const cv::Mat& capture, const cv::Mat& templ,
   const cv::Size map(capture.cols - templ.cols + 1, capture.rows - templ.rows + 1);
   if (map.area() < kSmallMap) return exhaustive(capture, templ, method);
 
-  TileReplay replay(capture, templ, stats);
+  TileReplay replay(capture, templ, stats, spectra_.get());
   report_.tileCount = replay.tileCount();
   const Scorer scorer(stats);
   const bool squared = scorer.squared();

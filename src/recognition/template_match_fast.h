@@ -25,6 +25,8 @@
 
 namespace quillon::recognition {
 
+class TemplateSpectra;
+
 // How the last search went, for tests and the benchmark.
 struct SearchReport {
   int tilesReplayed = 0;
@@ -54,9 +56,15 @@ class TemplateSearch {
   };
   std::optional<LastFound> last_;
   SearchReport report_;
-  // Working memory, kept for the next search.
+
+ public:
+  // Working memory, kept for the next search (also of a search made later).
   struct Scratch;
+
+ private:
   std::unique_ptr<Scratch> scratch_;
+  // The transforms of the template searched for last.
+  std::unique_ptr<TemplateSpectra> spectra_;
 };
 
 }  // namespace quillon::recognition

@@ -1,5 +1,7 @@
 #pragma once
 // Splits work over the machine's cores, one part per core.
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <opencv2/core.hpp>
@@ -8,8 +10,17 @@
 
 namespace quillon::recognition {
 
+// The cores this process may run on: under an affinity mask (taskset, a
+// container's cpuset) the machine's count would start threads that only
+// take turns on the few cores allowed.
 inline int coreCount() {
-  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+  static const int count = [] {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
+    return static_cast<int>(std::thread::hardware_concurrency());
+  }();
+  return std::max(count, 1);
 }
 
 template <typename Work>

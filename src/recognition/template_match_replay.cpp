@@ -32,8 +32,32 @@ void loadChannel(const cv::Mat& picture, int channel, cv::Mat& buffer) {
 
 }  // namespace
 
+void TemplateSpectra::prepare(const cv::Mat& templ, cv::Size transform) {
+  const bool same =
+      transform == transform_ && templ.size() == templ_.size() && templ.type() == templ_.type() &&
+      std::equal(templ.begin<cv::Vec3b>(), templ.end<cv::Vec3b>(), templ_.begin<cv::Vec3b>());
+  if (same) return;
+  templ_ = templ.clone();
+  transform_ = transform;
+  for (cv::Mat& s : spectra_) s.release();
+}
+
+const cv::Mat& TemplateSpectra::channel(int channel) {
+  const auto c = static_cast<std::size_t>(channel);
+  std::lock_guard lock(locks_[c]);
+  if (spectra_[c].empty()) {
+    cv::Mat spectrum(transform_, CV_32F);
+    loadChannel(templ_, channel, spectrum);
+    const auto forward = cv::hal::DFT2D::create(transform_.width, transform_.height, CV_32F, 1, 1,
+                                                CV_HAL_DFT_IS_INPLACE, templ_.rows);
+    forward->apply(spectrum.data, spectrum.step, spectrum.data, spectrum.step);
+    spectra_[c] = spectrum;
+  }
+  return spectra_[c];
+}
+
 TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ,
-                       const TemplateStatistics& stats)
+                       const TemplateStatistics& stats, TemplateSpectra* kept)
     : capture_(capture), templ_(templ), stats_(stats) {
   map_ = {capture.cols - templ.cols + 1, capture.rows - templ.rows + 1};
   cv::Size b;
@@ -49,24 +73,18 @@ TileReplay::TileReplay(const cv::Mat& capture, const cv::Mat& templ,
   block_.height = std::min(transform_.height - templ.rows + 1, map_.height);
   tilesX_ = (map_.width + block_.width - 1) / block_.width;
   tilesY_ = (map_.height + block_.height - 1) / block_.height;
+  if (!kept) {
+    own_ = std::make_unique<TemplateSpectra>();
+    kept = own_.get();
+  }
+  spectra_ = kept;
+  spectra_->prepare(templ, transform_);
 }
 
 cv::Rect TileReplay::tileArea(int tile) const {
   const int x = (tile % tilesX_) * block_.width;
   const int y = (tile / tilesX_) * block_.height;
   return {x, y, std::min(block_.width, map_.width - x), std::min(block_.height, map_.height - y)};
-}
-
-const cv::Mat& TileReplay::templateSpectrum(int channel) {
-  std::call_once(spectraMade_[static_cast<std::size_t>(channel)], [&] {
-    cv::Mat spectrum(transform_, CV_32F);
-    loadChannel(templ_, channel, spectrum);
-    const auto forward = cv::hal::DFT2D::create(transform_.width, transform_.height, CV_32F, 1, 1,
-                                                CV_HAL_DFT_IS_INPLACE, templ_.rows);
-    forward->apply(spectrum.data, spectrum.step, spectrum.data, spectrum.step);
-    spectra_[static_cast<std::size_t>(channel)] = spectrum;
-  });
-  return spectra_[static_cast<std::size_t>(channel)];
 }
 
 void TileReplay::replayRows(const std::map<int, int>& rowsOfTile) {
@@ -85,7 +103,7 @@ void TileReplay::replayRows(const std::map<int, int>& rowsOfTile) {
   const int templateItems = 3;
   forEachInParallel(templateItems + static_cast<int>(parts.size()), [&](int item) {
     if (item < templateItems) {
-      templateSpectrum(item);
+      spectra_->channel(item);
       return;
     }
     Part& part = parts[static_cast<std::size_t>(item - templateItems)];
@@ -101,7 +119,7 @@ void TileReplay::replayRows(const std::map<int, int>& rowsOfTile) {
         cv::hal::DFT2D::create(transform_.width, transform_.height, CV_32F, 1, 1,
                                CV_HAL_DFT_IS_INPLACE, block_.height + templ_.rows - 1);
     forward->apply(buffer.data, buffer.step, buffer.data, buffer.step);
-    cv::mulSpectrums(buffer, templateSpectrum(part.channel), buffer, 0, true);
+    cv::mulSpectrums(buffer, spectra_->channel(part.channel), buffer, 0, true);
     // Only the first rows of the output are made.
     const auto inverse = cv::hal::DFT2D::create(
         transform_.width, transform_.height, CV_32F, 1, 1,

@@ -9,6 +9,7 @@
 // letting the matcher normalise would cost more than its transforms.
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <opencv2/core.hpp>
 #include <vector>
@@ -17,10 +18,30 @@
 
 namespace quillon::recognition {
 
+// The template's transforms, one per channel, each made on first use; kept
+// from search to search while the template and the transform size stay (a
+// macro looks for the same picture again and again).
+class TemplateSpectra {
+ public:
+  // Forgets the transforms unless they are of these pixels and this size.
+  void prepare(const cv::Mat& templ, cv::Size transform);
+  // Safe to call from several threads at once.
+  const cv::Mat& channel(int channel);
+
+ private:
+  cv::Mat templ_;  // a copy, compared with the next template
+  cv::Size transform_;
+  std::array<cv::Mat, 3> spectra_;
+  std::array<std::mutex, 3> locks_;
+};
+
 class TileReplay {
  public:
-  // `capture`, `templ` and `stats` must outlive the replay.
-  TileReplay(const cv::Mat& capture, const cv::Mat& templ, const TemplateStatistics& stats);
+  // `capture`, `templ` and `stats` must outlive the replay, and so must
+  // `kept` if given, used by one replay at a time (else the template's
+  // transforms are made for this replay alone).
+  TileReplay(const cv::Mat& capture, const cv::Mat& templ, const TemplateStatistics& stats,
+             TemplateSpectra* kept = nullptr);
 
   // The size of the similarity map and of one tile.
   cv::Size mapSize() const { return map_; }
@@ -42,8 +63,6 @@ class TileReplay {
  private:
   // Replays tiles down to a number of rows each.
   void replayRows(const std::map<int, int>& rowsOfTile);
-  // The template's transform of one channel, made once.
-  const cv::Mat& templateSpectrum(int channel);
 
   const cv::Mat& capture_;
   const cv::Mat& templ_;
@@ -52,8 +71,8 @@ class TileReplay {
   int tilesX_ = 1, tilesY_ = 1;
   // The correlations of a tile's first rows, as many as replayed.
   std::map<int, cv::Mat> tiles_;
-  std::array<cv::Mat, 3> spectra_;
-  std::array<std::once_flag, 3> spectraMade_;
+  std::unique_ptr<TemplateSpectra> own_;
+  TemplateSpectra* spectra_ = nullptr;
 };
 
 }  // namespace quillon::recognition

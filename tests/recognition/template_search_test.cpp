@@ -173,13 +173,20 @@ TEST(TileReplay, ValuesAreTheMatchersToTheBit) {
   // filled at the right and bottom edges.
   const std::pair<cv::Mat, cv::Rect> cases[] = {{desktop, {300, 200, 40, 30}},
                                                 {wide, {500, 300, 200, 100}}};
+  // The template's transforms kept from replay to replay: reused for the
+  // same pixels, made anew after another template of the same size.
+  TemplateSpectra kept;
   for (const auto& [screen, cut] : cases) {
     const cv::Mat templ = screen(cut).clone();
+    cv::Mat flipped;
+    cv::flip(templ, flipped, 1);
+    const TemplateStatistics flippedStats = templateStatistics(flipped, M::Correlation);
+    TileReplay(screen, flipped, flippedStats, &kept).valueAt(0, 0);
     for (M method : {M::SquaredDifference, M::Correlation, M::CorrelationCoefficient}) {
       cv::Mat full;
       cv::matchTemplate(screen, templ, full, matcherMethodNumber(method));
       const TemplateStatistics stats = templateStatistics(templ, method);
-      TileReplay replay(screen, templ, stats);
+      TileReplay replay(screen, templ, stats, &kept);
       ASSERT_GE(replay.tileCount(), 4);  // inner and edge tiles both
       // Each tile's bottom-right corner replays it whole.
       std::vector<cv::Point> corners;
