@@ -146,10 +146,16 @@ void X11Input::wheel(int units) {
   }
 }
 
-void X11Input::sendKey(KeyCode keycode, bool down) {
+void X11Input::sendKey(KeyCode keycode, bool down, bool keepsState) {
   XTestFakeKeyEvent(x_->display(), keycode, down ? True : False, CurrentTime);
+  // A text's keys go out together: one write for many events, and the
+  // receiver reads them in batches rather than waking for each.
+  if (typingDepth_ == 0) XFlush(x_->display());
+  keyboard_.used(keycode, keepsState);
+}
+
+void X11Input::sendQueued() {
   XFlush(x_->display());
-  keyboard_.used(keycode);
 }
 
 X11Input::Press X11Input::pressTyping(KeySym keysym, bool mayRemap) {
@@ -188,16 +194,22 @@ void X11Input::press(const Press& how) {
     sendKey(how.keycode, true);
     return;
   }
-  const std::vector<KeyCode> shiftsDown = keyboard_.shiftKeysDown();
+  // Shift is put back as it stood, so the modifiers known before still hold
+  // (no round trip to ask the server for them at the next character).
+  // With Shift off in the known state no Shift key is down: no round trips
+  // to find them.
+  const std::vector<KeyCode> shiftsDown = (keyboard_.currentCoreState() & ShiftMask) != 0
+                                              ? keyboard_.shiftKeysDown()
+                                              : std::vector<KeyCode>{};
   if (shiftsDown.empty()) {
     const KeyCode shift = keyboard_.keycodeWith(XK_Shift_L);
-    sendKey(shift, true);
+    sendKey(shift, true, true);
     sendKey(how.keycode, true);
-    sendKey(shift, false);
+    sendKey(shift, false, true);
   } else {
-    for (const KeyCode code : shiftsDown) sendKey(code, false);
+    for (const KeyCode code : shiftsDown) sendKey(code, false, true);
     sendKey(how.keycode, true);
-    for (const KeyCode code : shiftsDown) sendKey(code, true);
+    for (const KeyCode code : shiftsDown) sendKey(code, true, true);
   }
 }
 

@@ -279,8 +279,8 @@ void KeyboardMap::writeSpares(const std::vector<std::size_t>& changed) {
   stale_ = true;
 }
 
-void KeyboardMap::used(KeyCode keycode) {
-  if (keycode < changesState_.size() && changesState_[keycode]) stateKnown_ = false;
+void KeyboardMap::used(KeyCode keycode, bool keepsState) {
+  if (!keepsState && keycode < changesState_.size() && changesState_[keycode]) stateKnown_ = false;
   for (Spare& s : spares_) {
     if (s.keycode == keycode) s.dirty = true;
   }

@@ -55,8 +55,10 @@ class KeyboardMap {
   SpareKey spareFor(KeySym keysym, const std::vector<KeySym>& upcoming,
                     const std::vector<KeyCode>& held, bool bothLevels = false);
 
-  // Tells the map that a key event used `keycode` now.
-  void used(KeyCode keycode);
+  // Tells the map that a key event used `keycode` now; `keepsState` when the
+  // event is one of a pair that leaves the modifiers as they stood (Shift
+  // pressed and let go around a key).
+  void used(KeyCode keycode, bool keepsState = false);
 
   // Gives every spare keycode but the `held` ones its empty mapping back,
   // once the receiver has caught up with the keys typed on them.
