@@ -55,11 +55,13 @@ class X11Input final : public Input {
 
  private:
   explicit X11Input(std::shared_ptr<x11::X11Connection> connection);
-  // How a key is pressed: its keycode, and whether Shift must be turned the
-  // other way around the press for it to type the wanted keysym.
+  // How a key is pressed: its keycode, and whether Shift and the third
+  // level's modifier must be turned the other way around the press for it to
+  // type the wanted keysym.
   struct Press {
     KeyCode keycode = 0;
     bool flipShift = false;
+    bool flipLevel3 = false;
   };
   Press pressFor(int virtualKey, bool extended, bool mayRemap);
   Press pressTyping(KeySym keysym, bool mayRemap);
