@@ -146,7 +146,24 @@ struct Typed {
   double ms = 0;               // from the first key until the last byte arrived
   bool exact = false;          // the whole text arrived unchanged
   std::size_t characters = 0;  // characters that arrived
+  std::string got;             // what arrived, when it was not the text
 };
+
+// Where what arrived first departs from the text, for a run that changed.
+std::string firstDifference(const std::string& expected, const std::string& got) {
+  const auto [e, g] = std::ranges::mismatch(expected, got);
+  std::size_t at = static_cast<std::size_t>(e - expected.begin());
+  while (at > 0 && (static_cast<unsigned char>(expected[at]) & 0xC0) == 0x80) --at;
+  const auto around = [&](const std::string& text) {
+    std::string part = text.substr(at, 12);
+    while (!part.empty() && (static_cast<unsigned char>(part.back()) & 0xC0) == 0x80)
+      part.pop_back();
+    if (!part.empty() && static_cast<unsigned char>(part.back()) >= 0xC0) part.pop_back();
+    return part;
+  };
+  return "after character " + std::to_string(characterCount(expected.substr(0, at))) + ": \"" +
+         around(expected) + "\" became \"" + around(got) + "\"";
+}
 
 // Types the text into the sink and waits until all of it has arrived, or
 // until nothing has come for a while (a tool that loses characters).
@@ -166,7 +183,7 @@ Typed timeTyping(TypingSink& sink, const std::string& utf8, Type&& type) {
   }
   const std::string received = sink.received().substr(std::min(before, sink.size()));
   return {std::chrono::duration<double, std::milli>(lastGrowth - start).count(), received == utf8,
-          characterCount(received)};
+          characterCount(received), received == utf8 ? "" : received};
 }
 
 // Median characters per second of the runs, and how many arrived unchanged.
@@ -179,7 +196,8 @@ Summary summarise(const std::vector<Typed>& runs, std::size_t characters) {
   std::vector<double> rates;
   Summary summary;
   for (const Typed& t : runs) {
-    rates.push_back(static_cast<double>(characters) / (t.ms / 1000.0));
+    // A run that never started (its field did not become ready) has no rate.
+    if (t.ms > 0) rates.push_back(static_cast<double>(characters) / (t.ms / 1000.0));
     summary.exact += t.exact ? 1 : 0;
   }
   summary.rate = median(rates);
@@ -320,6 +338,51 @@ class BareTyper {
   KeyCode shift_ = 0;
 };
 
+// Waits until the window manager has handled everything sent to it so far:
+// a window mapped now is managed (it has WM_STATE). Each change of the
+// keyboard map costs the window manager a reload of its keyboard, and a tool
+// that changes it for every character leaves it busy for many seconds,
+// showing no new window meanwhile.
+bool waitForWindowManager(desktop_test::X11Connection& x, std::chrono::seconds timeout) {
+  Display* d = x.display();
+  const Window probe = XCreateSimpleWindow(d, x.root(), 0, 0, 1, 1, 0, 0, 0);
+  XMapWindow(d, probe);
+  XFlush(d);
+  const Atom wmState = x.atom("WM_STATE");
+  bool managed = false;
+  for (const auto deadline = Clock::now() + timeout; !managed && Clock::now() < deadline;) {
+    std::this_thread::sleep_for(5ms);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, probe, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success) {
+      managed = type != 0;
+      if (data) XFree(data);
+    }
+  }
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  return managed;
+}
+
+// Releases every key still down (a tool ended while typing leaves some),
+// so that the next receiver gets its keys as typed; how many there were.
+int releaseKeysLeftDown(Display* d) {
+  XSync(d, False);
+  char keys[32] = {};
+  XQueryKeymap(d, keys);
+  int released = 0;
+  for (int code = 8; code < 256; ++code) {
+    if ((keys[code / 8] & (1 << (code % 8))) == 0) continue;
+    XTestFakeKeyEvent(d, static_cast<unsigned>(code), False, CurrentTime);
+    ++released;
+  }
+  XSync(d, False);
+  return released;
+}
+
 struct Bench {
   TypingSink& sink;
   ops::KeyStringSender& sender;
@@ -355,12 +418,18 @@ struct Bench {
   bool terminal(const Typing& text, const char* load) {
     const std::string cp932 = cp932::sj(text.utf8);
     std::vector<Typed> ours, xdotool, pasted;
+    int keysLeftDown = 0;
     for (int run = 0; run < runs; ++run) {
       ours.push_back(timeTyping(sink, text.utf8, [&] { sender.send(cp932, 0); }));
       xdotool.push_back(timeTyping(sink, text.utf8, [&] {
         Child tool({"xdotool", "type", "--delay", "0", "--", text.utf8}, {"LC_ALL=C.UTF-8"});
         tool.exits(60s);
       }));
+      keysLeftDown += releaseKeysLeftDown(connection->display());
+      // Not on the next runs' time, nor on the next window's start.
+      if (!waitForWindowManager(*connection, 120s)) {
+        std::printf("the window manager did not catch up with xdotool's keyboard maps\n");
+      }
       const std::size_t expected = sink.size() + text.utf8.size();
       offer(cp932);
       pasted.push_back(timeTyping(sink, text.utf8,
@@ -372,11 +441,15 @@ struct Bench {
                 text.name, text.characters, distinctCharacters(text.utf8), load, runs);
     std::printf("  key string sender  %7.0f chars/s, arrived unchanged:%s\n", o.rate,
                 perRun(ours).c_str());
+    for (const Typed& t : ours) {
+      if (!t.exact) std::printf("    changed %s\n", firstDifference(text.utf8, t.got).c_str());
+    }
     std::printf("  xdotool --delay 0  %7.0f chars/s, arrived unchanged:%s", x.rate,
                 perRun(xdotool).c_str());
     if (x.exact != runs) {
       std::printf(" (last run: %zu of %zu characters)", xdotool.back().characters, text.characters);
     }
+    if (keysLeftDown > 0) std::printf(" (left %d keys down, released)", keysLeftDown);
     std::printf("\n  paste (the limit)  %7.0f chars/s, arrived unchanged:%s\n", p.rate,
                 perRun(pasted).c_str());
     std::printf("  ratio to xdotool %.2f%s, paste time / typing time %.2f\n", o.rate / x.rate,
@@ -405,7 +478,8 @@ struct Bench {
       enterText(field);
       const auto received = field.text(20s);
       const double ms = millisecondsSince(start);
-      return Typed{ms, received == text.utf8, received ? characterCount(*received) : 0};
+      return Typed{ms, received == text.utf8, received ? characterCount(*received) : 0,
+                   received && *received != text.utf8 ? *received : ""};
     };
     const auto nothing = [] {};
     for (int run = 0; run < runs; ++run) {
@@ -439,12 +513,12 @@ struct Bench {
     if (notReady > 0) std::printf("  %d fields did not become ready\n", notReady);
     for (const auto* runsOf : {&typed, &bare, &pasted}) {
       for (const Typed& r : *runsOf) {
-        if (!r.exact) {
-          std::printf("  a %s run that changed: %zu of %zu characters arrived\n",
+        if (!r.exact && r.ms > 0) {
+          std::printf("  a %s run that changed: %zu of %zu characters arrived, %s\n",
                       runsOf == &typed  ? "typed"
                       : runsOf == &bare ? "bare"
                                         : "pasted",
-                      r.characters, text.characters);
+                      r.characters, text.characters, firstDifference(text.utf8, r.got).c_str());
           break;
         }
       }
@@ -461,7 +535,11 @@ struct Bench {
     bool exact = true;
     for (const Typing& text : texts) {
       if (fieldsOnly) break;
-      if (!sink.ready()) return false;  // the focus back on the terminal
+      // The focus back on the terminal.
+      if (!sink.ready()) {
+        std::printf("the terminal did not take the focus back (%s)\n", load);
+        return false;
+      }
       exact = terminal(text, load) && exact;
     }
     for (const Toolkit toolkit : {Toolkit::Gtk, Toolkit::Qt}) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/x11/x11_ping.h"
 #include "support/e2e_support.h"
 
 namespace quillon::desktop_test {
@@ -26,7 +25,6 @@ class FieldSink {
             const std::string& controlsTarget)
       : x_(connection),
         windows_(connection),
-        pinger_(DisplayString(connection->display())),
         title_(uniqueName(toolkit == Toolkit::Gtk ? "gtk-field" : "qt-field")),
         file_("/tmp/quillon-" + title_ + ".txt"),
         program_({"sh", "-c", command(toolkit, controlsTarget)}, {"LC_ALL=C.UTF-8"}) {}
@@ -34,25 +32,13 @@ class FieldSink {
   FieldSink(const FieldSink&) = delete;
   FieldSink& operator=(const FieldSink&) = delete;
 
-  // Waits until keys typed now arrive: the window shown, the X input focus
-  // inside it, and its program past the focus change (it answered a ping
-  // sent after it). The window manager may take the focus back while it is
-  // still managing a new window, so it is asked again until all hold.
+  // Waits until the window is shown and keys typed now arrive in it.
   bool ready() {
     const auto deadline = std::chrono::steady_clock::now() + kProgramStart;
     const auto shown = shownWindow(windows_, title_, kProgramStart);
-    if (!shown) return false;
-    const auto window = static_cast<Window>(shown->id);
-    const auto left = [&] {
-      return std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-    };
-    return eventually(
-        [&] {
-          return windows_.forceForeground(shown->id, true) && focusInside(window) &&
-                 pinger_.answers(window, 1000) && focusInside(window);
-        },
-        std::max(left(), 1ms));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return shown && focusForTyping(*x_, windows_, shown->id, program_.pid(), std::max(left, 1ms));
   }
 
   pid_t pid() const { return program_.pid(); }
@@ -68,24 +54,6 @@ class FieldSink {
   }
 
  private:
-  // Whether the X input focus is on the window or on one inside it.
-  bool focusInside(Window window) const {
-    Display* d = x_->display();
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(d, &focus, &revert);
-    for (Window w = focus; w != 0 && w != PointerRoot;) {
-      if (w == window) return true;
-      Window root = 0, parent = 0, *children = nullptr;
-      unsigned count = 0;
-      if (!XQueryTree(d, w, &root, &parent, &children, &count)) return false;
-      if (children) XFree(children);
-      if (w == root) return false;
-      w = parent;
-    }
-    return false;
-  }
-
   std::string command(Toolkit toolkit, const std::string& controlsTarget) const {
     const std::string program = toolkit == Toolkit::Gtk
                                     ? "zenity --entry --title='" + title_ + "' --text=field"
@@ -95,7 +63,6 @@ class FieldSink {
 
   std::shared_ptr<X11Connection> x_;
   platform::X11Windows windows_;
-  platform::x11::Pinger pinger_;
   std::string title_;
   std::string file_;
   Child program_;

@@ -38,7 +38,9 @@ KeyboardMap::~KeyboardMap() {
 
 void KeyboardMap::refreshIfChanged() {
   Display* d = x_->display();
-  while (XPending(d) > 0) {
+  // Reads what has come without flushing: the key events queued while a
+  // text is typed go out together.
+  while (XEventsQueued(d, QueuedAfterReading) > 0) {
     XEvent event;
     XNextEvent(d, &event);
     if (event.type == MappingNotify) {
