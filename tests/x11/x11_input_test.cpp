@@ -262,7 +262,9 @@ TEST_F(X11InputTest, AHeldKeyDoesNotRepeatAndRepeatsAgainOnceReleased) {
   input->keyDown('A');
   input->keyUp('A');
   input->keyDown('A');
-  // Inside a text requests are only flushed: the server gets to them soon.
+  // Inside a text requests are queued; sent (as the key string sender does
+  // before it pauses for the press length), the server gets to them soon.
+  input->sendQueued();
   EXPECT_TRUE(eventually([&] { return !repeats(); }));
   input->keyUp('A');
   EXPECT_FALSE(repeats());
