@@ -174,7 +174,8 @@ Typed timeTyping(TypingSink& sink, const std::string& utf8, Type&& type) {
   type();
   auto lastGrowth = Clock::now();
   std::size_t size = sink.size();
-  while (size < expected && Clock::now() - lastGrowth < 1s) {
+  // Under load a receiver may be held off the CPU for a good while.
+  while (size < expected && Clock::now() - lastGrowth < 3s) {
     std::this_thread::sleep_for(1ms);
     if (const std::size_t now = sink.size(); now != size) {
       size = now;
@@ -346,6 +347,11 @@ class BareTyper {
 bool waitForWindowManager(desktop_test::X11Connection& x, std::chrono::seconds timeout) {
   Display* d = x.display();
   const Window probe = XCreateSimpleWindow(d, x.root(), 0, 0, 1, 1, 0, 0, 0);
+  // It takes no focus: the terminal keeps it.
+  XWMHints hints{};
+  hints.flags = InputHint;
+  hints.input = False;
+  XSetWMHints(d, probe, &hints);
   XMapWindow(d, probe);
   XFlush(d);
   const Atom wmState = x.atom("WM_STATE");
@@ -420,6 +426,8 @@ struct Bench {
     std::vector<Typed> ours, xdotool, pasted;
     int keysLeftDown = 0;
     for (int run = 0; run < runs; ++run) {
+      // The focus back on the terminal, should anything have taken it.
+      if (!sink.ready()) std::printf("the terminal did not take the focus back\n");
       ours.push_back(timeTyping(sink, text.utf8, [&] { sender.send(cp932, 0); }));
       xdotool.push_back(timeTyping(sink, text.utf8, [&] {
         Child tool({"xdotool", "type", "--delay", "0", "--", text.utf8}, {"LC_ALL=C.UTF-8"});

@@ -96,6 +96,7 @@ class TypingSink {
   }
 
   std::string received() const { return readFile(file_); }
+  pid_t pid() const { return terminal_.pid(); }
 
   // Waits until at least `bytes` bytes have arrived; then the whole text.
   std::string waitFor(std::size_t bytes, std::chrono::milliseconds timeout = 10000ms) const {
