@@ -7,7 +7,9 @@
 //    way); into a terminal, a GTK entry and a Qt line edit beside the
 //    receiver's own limit, the same text pasted from the clipboard into the
 //    same field (the fields are timed until Enter after the text has come
-//    through). All of it at the load the machine has, then again with two
+//    through), and beside the receiver's limit for key events, a bare loop of
+//    XTest events with the text's keysyms put on the map beforehand. All of
+//    it at the load the machine has, then again with two
 //    CPU hogs the benchmark starts and ends;
 //  - capture: the whole screen through X11Screen (a new BGRA picture each
 //    time, and BGR into memory kept between captures, as image recognition
@@ -18,7 +20,8 @@
 // desktop it starts itself inside tests/e2e/with-desktop.
 //   bench_typing_capture           5 runs of each text, 30 captures
 //   bench_typing_capture --quick   1 run, 5 captures, for a smoke run
-//   bench_typing_capture --capture the captures only
+//   ... --fields                   the GTK and Qt fields only, no capture
+//   ... --capture                  the captures only
 #include <signal.h>
 #include <unistd.h>
 
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -46,12 +50,17 @@
 // Last: these bring in Xlib, whose macros clash with names of the core.
 #include "support/e2e_support.h"
 // After GoogleTest (in e2e_support.h): Xlib defines None as a macro.
+#include <X11/XKBlib.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screen.h"
+#include "platform/x11/x11_typing_receiver.h"
 #include "support/field_sink.h"
 
 namespace {
@@ -138,7 +147,24 @@ struct Typed {
   double ms = 0;               // from the first key until the last byte arrived
   bool exact = false;          // the whole text arrived unchanged
   std::size_t characters = 0;  // characters that arrived
+  std::string got;             // what arrived, when it was not the text
 };
+
+// Where what arrived first departs from the text, for a run that changed.
+std::string firstDifference(const std::string& expected, const std::string& got) {
+  const auto [e, g] = std::ranges::mismatch(expected, got);
+  std::size_t at = static_cast<std::size_t>(e - expected.begin());
+  while (at > 0 && (static_cast<unsigned char>(expected[at]) & 0xC0) == 0x80) --at;
+  const auto around = [&](const std::string& text) {
+    std::string part = text.substr(at, 12);
+    while (!part.empty() && (static_cast<unsigned char>(part.back()) & 0xC0) == 0x80)
+      part.pop_back();
+    if (!part.empty() && static_cast<unsigned char>(part.back()) >= 0xC0) part.pop_back();
+    return part;
+  };
+  return "after character " + std::to_string(characterCount(expected.substr(0, at))) + ": \"" +
+         around(expected) + "\" became \"" + around(got) + "\"";
+}
 
 // Types the text into the sink and waits until all of it has arrived, or
 // until nothing has come for a while (a tool that loses characters).
@@ -149,7 +175,8 @@ Typed timeTyping(TypingSink& sink, const std::string& utf8, Type&& type) {
   type();
   auto lastGrowth = Clock::now();
   std::size_t size = sink.size();
-  while (size < expected && Clock::now() - lastGrowth < 1s) {
+  // Under load a receiver may be held off the CPU for a good while.
+  while (size < expected && Clock::now() - lastGrowth < 3s) {
     std::this_thread::sleep_for(1ms);
     if (const std::size_t now = sink.size(); now != size) {
       size = now;
@@ -158,7 +185,7 @@ Typed timeTyping(TypingSink& sink, const std::string& utf8, Type&& type) {
   }
   const std::string received = sink.received().substr(std::min(before, sink.size()));
   return {std::chrono::duration<double, std::milli>(lastGrowth - start).count(), received == utf8,
-          characterCount(received)};
+          characterCount(received), received == utf8 ? "" : received};
 }
 
 // Median characters per second of the runs, and how many arrived unchanged.
@@ -171,7 +198,8 @@ Summary summarise(const std::vector<Typed>& runs, std::size_t characters) {
   std::vector<double> rates;
   Summary summary;
   for (const Typed& t : runs) {
-    rates.push_back(static_cast<double>(characters) / (t.ms / 1000.0));
+    // A run that never started (its field did not become ready) has no rate.
+    if (t.ms > 0) rates.push_back(static_cast<double>(characters) / (t.ms / 1000.0));
     summary.exact += t.exact ? 1 : 0;
   }
   summary.rate = median(rates);
@@ -183,6 +211,183 @@ std::string perRun(const std::vector<Typed>& runs) {
   std::string out;
   for (const Typed& t : runs) out += t.exact ? " yes" : " NO";
   return out;
+}
+
+std::u32string codePoints(const std::string& utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
+    out += c;
+    i += length;
+  }
+  return out;
+}
+
+// The receiver's own limit for key events: every keysym of the text is on
+// the keyboard map before the clock starts (those the layout lacks two a
+// keycode), then a bare loop of XTest events, flushed once, types it.
+class BareTyper {
+ public:
+  ~BareTyper() { unmap(); }
+
+  // Maps what the layout lacks onto empty keycodes, and when those are too
+  // few, onto keys the text does not use (given back afterwards); false when
+  // even those are too few.
+  bool prepare(const std::string& utf8) {
+    unmap();
+    // A connection that has not kept the map as it was.
+    x_ = desktop_test::X11Connection::open();
+    Display* d = x_->display();
+    int min = 0, max = 0;
+    XDisplayKeycodes(d, &min, &max);
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(min), max - min + 1, &perCode_);
+    keys_.clear();
+    std::set<KeyCode> used, modifiers;
+    std::vector<KeySym> missing;
+    for (const char32_t c : codePoints(utf8) + U"\r") {
+      const KeySym sym = c == U'\r' ? XK_Return : platform::x11::keysymForCharacter(c);
+      if (keys_.count(c)) continue;
+      const KeyCode code = XKeysymToKeycode(d, sym);
+      if (code && XkbKeycodeToKeysym(d, code, 0, 0) == sym) {
+        keys_[c] = {code, false};
+      } else if (code && XkbKeycodeToKeysym(d, code, 0, 1) == sym) {
+        keys_[c] = {code, true};
+      } else {
+        keys_[c] = {0, missing.size() % 2 == 1};
+        missing.push_back(sym);
+        continue;
+      }
+      used.insert(code);
+    }
+    XModifierKeymap* modmap = XGetModifierMapping(d);
+    for (int i = 0; i < 8 * modmap->max_keypermod; ++i) modifiers.insert(modmap->modifiermap[i]);
+    XFreeModifiermap(modmap);
+    // Empty keycodes first, then the highest (media keys and the like).
+    std::vector<KeyCode> free;
+    for (const bool empty : {true, false}) {
+      for (int kc = max; kc >= min; --kc) {
+        bool none = true;
+        for (int i = 0; i < perCode_; ++i)
+          none = none && map[(kc - min) * perCode_ + i] == NoSymbol;
+        const auto code = static_cast<KeyCode>(kc);
+        if (none == empty && !used.count(code) && !modifiers.count(code)) free.push_back(code);
+      }
+    }
+    std::vector<KeyCode> borrowed(free.begin(),
+                                  free.begin() + std::min(free.size(), (missing.size() + 1) / 2));
+    if (borrowed.size() * 2 < missing.size()) {
+      XFree(map);
+      return false;
+    }
+    std::size_t next = 0;
+    for (auto& [c, key] : keys_) {
+      if (key.code == 0) {
+        const KeySym sym = c == U'\r' ? XK_Return : platform::x11::keysymForCharacter(c);
+        const auto at = std::find(missing.begin(), missing.end(), sym) - missing.begin();
+        key = {borrowed[static_cast<std::size_t>(at) / 2], at % 2 == 1};
+      }
+    }
+    for (const KeyCode code : borrowed) {
+      std::vector<KeySym> old(map + (code - min) * perCode_, map + (code - min + 1) * perCode_);
+      saved_.push_back({code, old});
+      const std::size_t at = 2 * next++;
+      KeySym pair[2] = {missing[at], at + 1 < missing.size() ? missing[at + 1] : missing[at]};
+      XChangeKeyboardMapping(d, code, 2, pair, 1);
+    }
+    XFree(map);
+    shift_ = XKeysymToKeycode(d, XK_Shift_L);
+    XSync(d, False);
+    // The receiver has read the new map before the clock starts.
+    if (!saved_.empty()) platform::x11::TypingReceiver(x_).waitUntilCaughtUp();
+    return true;
+  }
+
+  void type(const std::string& utf8) {
+    Display* d = x_->display();
+    for (const char32_t c : codePoints(utf8)) {
+      const Key key = keys_.at(c);
+      if (key.shift) XTestFakeKeyEvent(d, shift_, True, CurrentTime);
+      XTestFakeKeyEvent(d, key.code, True, CurrentTime);
+      XTestFakeKeyEvent(d, key.code, False, CurrentTime);
+      if (key.shift) XTestFakeKeyEvent(d, shift_, False, CurrentTime);
+    }
+    const Key enter = keys_.at(U'\r');
+    XTestFakeKeyEvent(d, enter.code, True, CurrentTime);
+    XTestFakeKeyEvent(d, enter.code, False, CurrentTime);
+    XFlush(d);
+  }
+
+ private:
+  void unmap() {
+    if (saved_.empty() || !x_) return;
+    Display* d = x_->display();
+    for (auto& [code, old] : saved_) XChangeKeyboardMapping(d, code, perCode_, old.data(), 1);
+    saved_.clear();
+    XSync(d, False);
+  }
+
+  struct Key {
+    KeyCode code;
+    bool shift;
+  };
+  std::shared_ptr<desktop_test::X11Connection> x_;
+  std::map<char32_t, Key> keys_;
+  int perCode_ = 0;
+  std::vector<std::pair<KeyCode, std::vector<KeySym>>> saved_;
+  KeyCode shift_ = 0;
+};
+
+// Waits until the window manager has handled everything sent to it so far:
+// a window mapped now is managed (it has WM_STATE). Each change of the
+// keyboard map costs the window manager a reload of its keyboard, and a tool
+// that changes it for every character leaves it busy for many seconds,
+// showing no new window meanwhile.
+bool waitForWindowManager(desktop_test::X11Connection& x, std::chrono::seconds timeout) {
+  Display* d = x.display();
+  const Window probe = XCreateSimpleWindow(d, x.root(), 0, 0, 1, 1, 0, 0, 0);
+  // It takes no focus: the terminal keeps it.
+  XWMHints hints{};
+  hints.flags = InputHint;
+  hints.input = False;
+  XSetWMHints(d, probe, &hints);
+  XMapWindow(d, probe);
+  XFlush(d);
+  const Atom wmState = x.atom("WM_STATE");
+  bool managed = false;
+  for (const auto deadline = Clock::now() + timeout; !managed && Clock::now() < deadline;) {
+    std::this_thread::sleep_for(5ms);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, probe, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success) {
+      managed = type != 0;
+      if (data) XFree(data);
+    }
+  }
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  return managed;
+}
+
+// Releases every key still down (a tool ended while typing leaves some),
+// so that the next receiver gets its keys as typed; how many there were.
+int releaseKeysLeftDown(Display* d) {
+  XSync(d, False);
+  char keys[32] = {};
+  XQueryKeymap(d, keys);
+  int released = 0;
+  for (int code = 8; code < 256; ++code) {
+    if ((keys[code / 8] & (1 << (code % 8))) == 0) continue;
+    XTestFakeKeyEvent(d, static_cast<unsigned>(code), False, CurrentTime);
+    ++released;
+  }
+  XSync(d, False);
+  return released;
 }
 
 struct Bench {
@@ -220,12 +425,20 @@ struct Bench {
   bool terminal(const Typing& text, const char* load) {
     const std::string cp932 = cp932::sj(text.utf8);
     std::vector<Typed> ours, xdotool, pasted;
+    int keysLeftDown = 0;
     for (int run = 0; run < runs; ++run) {
+      // The focus back on the terminal, should anything have taken it.
+      if (!sink.ready()) std::printf("the terminal did not take the focus back\n");
       ours.push_back(timeTyping(sink, text.utf8, [&] { sender.send(cp932, 0); }));
       xdotool.push_back(timeTyping(sink, text.utf8, [&] {
         Child tool({"xdotool", "type", "--delay", "0", "--", text.utf8}, {"LC_ALL=C.UTF-8"});
         tool.exits(60s);
       }));
+      keysLeftDown += releaseKeysLeftDown(connection->display());
+      // Not on the next runs' time, nor on the next window's start.
+      if (!waitForWindowManager(*connection, 120s)) {
+        std::printf("the window manager did not catch up with xdotool's keyboard maps\n");
+      }
       const std::size_t expected = sink.size() + text.utf8.size();
       offer(cp932);
       pasted.push_back(timeTyping(sink, text.utf8,
@@ -237,11 +450,15 @@ struct Bench {
                 text.name, text.characters, distinctCharacters(text.utf8), load, runs);
     std::printf("  key string sender  %7.0f chars/s, arrived unchanged:%s\n", o.rate,
                 perRun(ours).c_str());
+    for (const Typed& t : ours) {
+      if (!t.exact) std::printf("    changed %s\n", firstDifference(text.utf8, t.got).c_str());
+    }
     std::printf("  xdotool --delay 0  %7.0f chars/s, arrived unchanged:%s", x.rate,
                 perRun(xdotool).c_str());
     if (x.exact != runs) {
       std::printf(" (last run: %zu of %zu characters)", xdotool.back().characters, text.characters);
     }
+    if (keysLeftDown > 0) std::printf(" (left %d keys down, released)", keysLeftDown);
     std::printf("\n  paste (the limit)  %7.0f chars/s, arrived unchanged:%s\n", p.rate,
                 perRun(pasted).c_str());
     std::printf("  ratio to xdotool %.2f%s, paste time / typing time %.2f\n", o.rate / x.rate,
@@ -249,52 +466,89 @@ struct Bench {
     return o.exact == runs;
   }
 
-  // A GTK entry or a Qt line edit, a fresh one per run: typed, then pasted.
+  // A GTK entry or a Qt line edit, a fresh one per run: typed, then the
+  // bare key events of the floor, then pasted.
   bool field(Toolkit toolkit, const Typing& text, const char* load) {
     const std::string cp932 = cp932::sj(text.utf8);
-    std::vector<Typed> typed, pasted;
-    const auto timeField = [&](auto&& enterText, bool pasting) {
+    std::vector<Typed> typed, bare, pasted;
+    int notReady = 0;
+    bool bareFits = true;
+    BareTyper bareTyper;
+    const auto timeField = [&](auto&& prepare, auto&& enterText) {
       // A connection of its own: the windows of ended programs leave errors behind.
       FieldSink field(desktop_test::X11Connection::open(), toolkit,
                       QUILLON_BINARY_DIR "/controls_target");
-      if (!field.ready()) return Typed{};
-      if (pasting) offer(cp932);
+      if (!field.ready()) {
+        ++notReady;
+        return Typed{};
+      }
+      prepare();
       const auto start = Clock::now();
       enterText(field);
       const auto received = field.text(20s);
       const double ms = millisecondsSince(start);
-      return Typed{ms, received == text.utf8, received ? characterCount(*received) : 0};
+      return Typed{ms, received == text.utf8, received ? characterCount(*received) : 0,
+                   received && *received != text.utf8 ? *received : ""};
     };
+    const auto nothing = [] {};
     for (int run = 0; run < runs; ++run) {
-      typed.push_back(timeField([&](FieldSink&) { sender.send(cp932 + "~", 0); }, false));
+      typed.push_back(timeField(nothing, [&](FieldSink&) { sender.send(cp932 + "~", 0); }));
+      if (bareFits) {
+        bare.push_back(timeField([&] { bareFits = bareTyper.prepare(text.utf8); },
+                                 [&](FieldSink&) {
+                                   if (bareFits) bareTyper.type(text.utf8);
+                                 }));
+        if (!bareFits) bare.clear();
+      }
       pasted.push_back(
-          timeField([&](FieldSink& field) { paste([&] { return field.entered(); }, true); }, true));
+          timeField([&] { offer(cp932); },
+                    [&](FieldSink& field) { paste([&] { return field.entered(); }, true); }));
     }
     const Summary t = summarise(typed, text.characters), p = summarise(pasted, text.characters);
+    const Summary b = summarise(bare, text.characters);
     std::printf("typing %s into a %s, %zu characters, %s, median of %d runs:\n", text.name,
                 toolkit == Toolkit::Gtk ? "GTK entry (zenity)" : "Qt line edit", text.characters,
                 load, runs);
     std::printf("  key string sender  %7.0f chars/s, arrived unchanged:%s\n", t.rate,
                 perRun(typed).c_str());
+    if (bareFits) {
+      std::printf("  bare XTest (floor) %7.0f chars/s, arrived unchanged:%s\n", b.rate,
+                  perRun(bare).c_str());
+    } else {
+      std::printf("  bare XTest (floor)  too few keycodes for the text's characters\n");
+    }
     std::printf("  paste (the limit)  %7.0f chars/s, arrived unchanged:%s\n", p.rate,
                 perRun(pasted).c_str());
-    for (const auto* runsOf : {&typed, &pasted}) {
+    if (notReady > 0) std::printf("  %d fields did not become ready\n", notReady);
+    for (const auto* runsOf : {&typed, &bare, &pasted}) {
       for (const Typed& r : *runsOf) {
-        if (!r.exact) {
-          std::printf("  a %s run that changed: %zu of %zu characters arrived\n",
-                      runsOf == &typed ? "typed" : "pasted", r.characters, text.characters);
+        if (!r.exact && r.ms > 0) {
+          std::printf("  a %s run that changed: %zu of %zu characters arrived, %s\n",
+                      runsOf == &typed  ? "typed"
+                      : runsOf == &bare ? "bare"
+                                        : "pasted",
+                      r.characters, text.characters, firstDifference(text.utf8, r.got).c_str());
           break;
         }
       }
     }
-    std::printf("  typing time / paste time %.2f (goal 1.5)\n", p.rate / t.rate);
+    std::printf("  typing time / paste time %.2f (goal 1.5)", p.rate / t.rate);
+    if (bareFits) std::printf(", typing time / floor time %.2f", b.rate / t.rate);
+    std::printf("\n");
     return t.exact == runs;
   }
+
+  bool fieldsOnly;
 
   bool all(const Typing (&texts)[2], const char* load) {
     bool exact = true;
     for (const Typing& text : texts) {
-      if (!sink.ready()) return false;  // the focus back on the terminal
+      if (fieldsOnly) break;
+      // The focus back on the terminal.
+      if (!sink.ready()) {
+        std::printf("the terminal did not take the focus back (%s)\n", load);
+        return false;
+      }
       exact = terminal(text, load) && exact;
     }
     for (const Toolkit toolkit : {Toolkit::Gtk, Toolkit::Qt}) {
@@ -313,8 +567,12 @@ int main(int, char** argv) {
                                                       "types and moves the pointer, so it ");
       status >= 0)
     return status;
-  const bool quick = argv[1] && std::strcmp(argv[1], "--quick") == 0;
-  const bool captureOnly = argv[1] && std::strcmp(argv[1], "--capture") == 0;
+  bool quick = false, fieldsOnly = false, captureOnly = false;
+  for (int i = 1; argv[i]; ++i) {
+    quick = quick || std::strcmp(argv[i], "--quick") == 0;
+    fieldsOnly = fieldsOnly || std::strcmp(argv[i], "--fields") == 0;
+    captureOnly = captureOnly || std::strcmp(argv[i], "--capture") == 0;
+  }
   const int typingRuns = quick ? 1 : 5;
   const int captureRuns = quick ? 5 : 30;
 
@@ -346,7 +604,7 @@ int main(int, char** argv) {
   ops::KeyStringSender paster(*input, clock, clipboard, system, settings);
 
   const Typing texts[] = {{"ASCII", asciiText(1000), 1000}, {"Japanese", japaneseText(200), 200}};
-  Bench bench{sink, sender, paster, clipboard, connection, typingRuns};
+  Bench bench{sink, sender, paster, clipboard, connection, typingRuns, fieldsOnly};
   bool failed = !captureOnly && !bench.all(texts, "at the machine's load");
   if (!captureOnly) {
     // Busy loops, one per core of a two-core machine: typing must stay
@@ -354,6 +612,7 @@ int main(int, char** argv) {
     Child hogA({"sh", "-c", "while :; do :; done"}), hogB({"sh", "-c", "while :; do :; done"});
     failed = !bench.all(texts, "with two CPU hogs") || failed;
   }
+  if (fieldsOnly) return failed ? 1 : 0;
 
   platform::X11Screen screen(connection);
   const auto size = screen.screenSize();

@@ -228,6 +228,9 @@ class KeyStringSender::Walk {
 
   void special(const std::string& name) {
     platform::Input& in = s_.input_;
+    // The keys before it arrive before a pause, the clipboard or the input
+    // method acts.
+    in.sendQueued();
     if (name == "WAIT") {
       pause(100);
     } else if (name == "CLIP") {
@@ -353,7 +356,9 @@ class KeyStringSender::Walk {
   int holdMs() const { return std::max(0, s_.settings_.keyPressLength) * 100; }
 
   void pause(int ms) {
-    if (ms > 0) s_.timers_.sleepFor(Milliseconds(ms));
+    if (ms <= 0) return;
+    s_.input_.sendQueued();
+    s_.timers_.sleepFor(Milliseconds(ms));
   }
 
   KeyStringSender& s_;

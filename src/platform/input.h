@@ -33,6 +33,9 @@ class Input {
   // key of the text is released right after it is pressed (no press length).
   virtual void beginTyping(std::u32string_view /*upcoming*/, bool /*keysLetGoAtOnce*/) {}
   virtual void endTyping() {}
+  // Inside a text, key events may be held back to go out together; this
+  // sends them now, before the caller pauses or acts outside the keyboard.
+  virtual void sendQueued() {}
 
   // Whether a lock key is on, as the keyboard's indicator shows it; nullopt
   // when not supported by this backend.

@@ -35,6 +35,38 @@ constexpr char32_t kDifferent[] =
     U"ドナニヌネノハバパヒ日本語文字入力試験東京大阪名古屋札幌福岡横浜神戸都奈良春夏秋冬朝昼夜雨雪"
     U"風花鳥月";
 
+// Stops and resumes the receiver while it lives: it keeps falling behind,
+// reading keys typed long before, after the map has had to change.
+class Stutter {
+ public:
+  explicit Stutter(pid_t pid)
+      : thread_([this, pid] {
+          while (running_) {
+            kill(pid, SIGSTOP);
+            std::this_thread::sleep_for(15ms);
+            kill(pid, SIGCONT);
+            std::this_thread::sleep_for(5ms);
+          }
+        }) {}
+  ~Stutter() {
+    running_ = false;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> running_ = true;
+  std::thread thread_;
+};
+
+// The text: every character, then backwards (those pushed off the spares
+// come back).
+std::u32string thereAndBack() {
+  const std::u32string different = kDifferent;
+  std::u32string text = different;
+  text.append(different.rbegin(), different.rend());
+  return text;
+}
+
 class TypingFieldsTest : public DesktopTest, public ::testing::WithParamInterface<Toolkit> {
  protected:
   void TearDown() override {
@@ -49,9 +81,7 @@ TEST_P(TypingFieldsTest, EveryCharacterArrivesExactlyAndTheSpareKeysAreGivenBack
   const std::u32string different = kDifferent;
   ASSERT_EQ(different.size(), 150u);
   ASSERT_EQ(std::set<char32_t>(different.begin(), different.end()).size(), 150u);
-  // Then backwards: the characters pushed off the spares come back.
-  std::u32string text = different;
-  text.append(different.rbegin(), different.rend());
+  const std::u32string text = thereAndBack();
 
   FieldSink field(connection, GetParam(), QUILLON_BINARY_DIR "/controls_target");
   ASSERT_TRUE(field.ready());
@@ -64,20 +94,10 @@ TEST_P(TypingFieldsTest, EveryCharacterArrivesExactlyAndTheSpareKeysAreGivenBack
   platform::sim::SimSystem system;
   ops::KeyStringSender sender(*input, clock, clipboard, system, settings);
 
-  // The receiver keeps falling behind: stopped most of the time, it reads
-  // keys typed long before, after the map has had to change.
-  std::atomic<bool> typing = true;
-  std::thread stutter([&] {
-    while (typing) {
-      kill(field.pid(), SIGSTOP);
-      std::this_thread::sleep_for(15ms);
-      kill(field.pid(), SIGCONT);
-      std::this_thread::sleep_for(5ms);
-    }
-  });
-  sender.send(cp932::sj(utf8Of(text)) + "~", 0);
-  typing = false;
-  stutter.join();
+  {
+    Stutter stutter(field.pid());
+    sender.send(cp932::sj(utf8Of(text)) + "~", 0);
+  }
 
   const auto received = field.text();
   ASSERT_TRUE(received) << "Enter did not arrive";
@@ -88,6 +108,31 @@ TEST_P(TypingFieldsTest, EveryCharacterArrivesExactlyAndTheSpareKeysAreGivenBack
     ASSERT_EQ(XKeysymToKeycode(fresh->display(), 0x1000000 | c), 0)
         << utf8Of(std::u32string(1, c)) << " still has a keycode";
   }
+}
+
+// A terminal answers no ping: the idle check of its process tells when it
+// has caught up.
+using TypingTerminalTest = DesktopTest;
+
+TEST_F(TypingTerminalTest, ATerminalThatAnswersNoPingGetsEveryCharacterExactly) {
+  TypingSink sink(connection);
+  ASSERT_TRUE(sink.ready());
+  auto input = platform::X11Input::create(X11Connection::open());
+  ASSERT_TRUE(input);
+  model::MacroSettings settings;
+  settings.keyPressLength = 0;
+  platform::sim::VirtualClock clock;
+  platform::sim::SimClipboard clipboard;
+  platform::sim::SimSystem system;
+  ops::KeyStringSender sender(*input, clock, clipboard, system, settings);
+
+  const std::string expected = utf8Of(thereAndBack());
+  {
+    Stutter stutter(sink.pid());
+    sender.send(cp932::sj(expected), 0);
+  }
+  EXPECT_EQ(sink.waitFor(expected.size()), expected);
+  EXPECT_EQ(heldDownAfterwards(*connection), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, TypingFieldsTest, ::testing::Values(Toolkit::Gtk, Toolkit::Qt),

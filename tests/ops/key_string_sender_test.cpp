@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/macro_settings.h"
@@ -66,8 +67,13 @@ std::string token(const SimInput::Event& event) {
 
 class RecordingInputMethod : public InputMethodSwitch {
  public:
-  void setOpen(bool open) override { calls.push_back(open); }
+  void setOpen(bool open) override {
+    calls.push_back(open);
+    if (input) unsentAtSwitch.push_back(input->unsentKeys);
+  }
   std::vector<bool> calls;
+  const SimInput* input = nullptr;
+  std::vector<int> unsentAtSwitch;  // key events held back at each switch
 };
 
 class KeyStringSenderTest : public ::testing::Test {
@@ -299,6 +305,27 @@ TEST_F(KeyStringSenderTest, InputMethodNamesGoToTheSwitch) {
   log.clear();
   withoutSwitch.send("{IMEON}a", 0);
   EXPECT_EQ(joined(log), "vA ^A");
+}
+
+TEST_F(KeyStringSenderTest, KeysHeldBackGoOutBeforeEveryPauseAndInputMethodSwitch) {
+  // The backend may hold a text's key events back to send them together;
+  // none may still wait when the sender pauses or switches the input method.
+  std::vector<int> unsentAtPause;
+  clock.duringSleep = [&] { unsentAtPause.push_back(input.unsentKeys); };
+  inputMethod.input = &input;
+  for (const auto& [keys, interval, press] : {std::tuple{"ab{WAIT}c", 0, 0},
+                                              {"ab+c", 50, 0},
+                                              {"a{SHIFTDOWN}b{SHIFTUP}", 0, 1},
+                                              {"x{IMEON}y{IMEOFF}", 0, 0}}) {
+    SCOPED_TRACE(keys);
+    settings.keyPressLength = press;
+    unsentAtPause.clear();
+    inputMethod.unsentAtSwitch.clear();
+    EXPECT_NE(send(keys, interval), "");
+    for (const int unsent : unsentAtPause) EXPECT_EQ(unsent, 0);
+    for (const int unsent : inputMethod.unsentAtSwitch) EXPECT_EQ(unsent, 0);
+    EXPECT_FALSE(unsentAtPause.empty() && inputMethod.unsentAtSwitch.empty());
+  }
 }
 
 class RecordingDirectPaste : public DirectPaste {

@@ -14,6 +14,8 @@
 
 #include "support/desktop_support.h"
 // After GoogleTest (in desktop_support.h): Xlib defines None as a macro.
+#include "platform/x11/x11_ping.h"
+#include "platform/x11/x11_typing_receiver.h"
 #include "platform/x11/x11_windows.h"
 
 namespace quillon::desktop_test {
@@ -29,6 +31,43 @@ inline bool xdotool(std::vector<std::string> arguments) {
   return tool.exits(15000ms) && tool.exitCode() == 0;
 }
 
+// Whether the X input focus is on the window or on one inside it.
+inline bool focusInside(X11Connection& x, Window window) {
+  Display* d = x.display();
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  for (Window w = focus; w != 0 && w != PointerRoot;) {
+    if (w == window) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (w == root) return false;
+    w = parent;
+  }
+  return false;
+}
+
+// Puts the keyboard focus on a shown window and waits until keys typed now
+// reach its program (`pid`): the X input focus inside the window, and the
+// program past the focus change (it answered a ping sent after it) and done
+// starting up (asleep: under load a toolkit puts the focus on its field
+// late). The window manager may take the focus back while it still manages
+// a new window, so it is asked again until all hold or the time is up.
+inline bool focusForTyping(X11Connection& x, platform::X11Windows& windows, platform::WindowId id,
+                           pid_t pid, std::chrono::milliseconds timeout) {
+  const auto window = static_cast<Window>(id);
+  platform::x11::Pinger pinger(DisplayString(x.display()));
+  return eventually(
+      [&] {
+        return windows.forceForeground(id, true) && focusInside(x, window) &&
+               pinger.answers(window, 1000) && platform::x11::processSettles(pid, 2000ms) &&
+               focusInside(x, window);
+      },
+      timeout);
+}
+
 // An xterm whose terminal hands over each byte as it is typed (no line
 // editing), which cat appends to a file: what a program receives from the
 // keyboard, read back as UTF-8. Started with the test and ended with it.
@@ -37,7 +76,8 @@ class TypingSink {
   // `xtermOptions` go before the command, e.g. translations for a paste key.
   explicit TypingSink(const std::shared_ptr<X11Connection>& connection,
                       const std::vector<std::string>& xtermOptions = {})
-      : windows_(connection),
+      : x_(connection),
+        windows_(connection),
         title_(uniqueName("sink")),
         file_("/tmp/quillon-" + title_ + ".txt"),
         terminal_(command(xtermOptions), {"LC_ALL=C.UTF-8"}) {}
@@ -46,16 +86,17 @@ class TypingSink {
   TypingSink& operator=(const TypingSink&) = delete;
 
   // Waits until the terminal is shown, reads the keyboard byte by byte and
-  // has the keyboard focus; false when that did not happen in time.
+  // takes keys typed now; false when that did not happen in time.
   bool ready() {
     const auto shown = shownWindow(windows_, title_, kProgramStart);
     // The file appears once the terminal no longer waits for whole lines.
     struct stat info {};
     return shown && eventually([&] { return ::stat(file_.c_str(), &info) == 0; }, kProgramStart) &&
-           windows_.forceForeground(shown->id, true);
+           focusForTyping(*x_, windows_, shown->id, terminal_.pid(), kProgramStart);
   }
 
   std::string received() const { return readFile(file_); }
+  pid_t pid() const { return terminal_.pid(); }
 
   // Waits until at least `bytes` bytes have arrived; then the whole text.
   std::string waitFor(std::size_t bytes, std::chrono::milliseconds timeout = 10000ms) const {
@@ -84,6 +125,7 @@ class TypingSink {
     return argv;
   }
 
+  std::shared_ptr<X11Connection> x_;
   platform::X11Windows windows_;
   std::string title_;
   std::string file_;

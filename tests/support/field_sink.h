@@ -3,6 +3,8 @@
 // (zenity) or a Qt line edit (the controls target). Enter makes the program
 // write the field's text as a line to a file, read back as UTF-8. Started
 // with the object, ended with it. Include after e2e_support.h.
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -21,7 +23,8 @@ class FieldSink {
   // `controlsTarget` is the path of the controls target program.
   FieldSink(const std::shared_ptr<X11Connection>& connection, Toolkit toolkit,
             const std::string& controlsTarget)
-      : windows_(connection),
+      : x_(connection),
+        windows_(connection),
         title_(uniqueName(toolkit == Toolkit::Gtk ? "gtk-field" : "qt-field")),
         file_("/tmp/quillon-" + title_ + ".txt"),
         program_({"sh", "-c", command(toolkit, controlsTarget)}, {"LC_ALL=C.UTF-8"}) {}
@@ -29,10 +32,13 @@ class FieldSink {
   FieldSink(const FieldSink&) = delete;
   FieldSink& operator=(const FieldSink&) = delete;
 
-  // Waits until the window is shown and has the keyboard focus.
+  // Waits until the window is shown and keys typed now arrive in it.
   bool ready() {
+    const auto deadline = std::chrono::steady_clock::now() + kProgramStart;
     const auto shown = shownWindow(windows_, title_, kProgramStart);
-    return shown && windows_.forceForeground(shown->id, true);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return shown && focusForTyping(*x_, windows_, shown->id, program_.pid(), std::max(left, 1ms));
   }
 
   pid_t pid() const { return program_.pid(); }
@@ -55,6 +61,7 @@ class FieldSink {
     return "exec " + program + " > '" + file_ + "'";
   }
 
+  std::shared_ptr<X11Connection> x_;
   platform::X11Windows windows_;
   std::string title_;
   std::string file_;

@@ -194,25 +194,37 @@ TEST_F(X11InputTest, ATextOfManyCharactersUsesOnlyEmptyKeycodesAndGivesThemBack)
   std::u32string text;
   for (char32_t c = U'ぁ'; c <= U'ゖ'; ++c) text += c;
   text += U"あいうえおАБВ€ÅÆ日本日本";
-  input->beginTyping(text, true);
-  for (const char32_t c : text) input->typeCharacter(c);
-  const auto during = keyboardLayout();
-  input->endTyping();
-  EXPECT_EQ(keyboardLayout(), before) << "the spares were not given back";
+  // Then again with Shift held (a {SHIFTDOWN}): every level of the spares
+  // still types its own character.
+  std::string expected;
+  for (const bool shiftHeld : {false, true}) {
+    SCOPED_TRACE(shiftHeld ? "with Shift held" : "with nothing held");
+    if (shiftHeld) input->keyDown(kShift);
+    input->beginTyping(text, !shiftHeld);
+    for (const char32_t c : text) input->typeCharacter(c);
+    const auto during = keyboardLayout();
+    input->endTyping();
+    if (shiftHeld) input->keyUp(kShift);
+    EXPECT_EQ(keyboardLayout(), before) << "the spares were not given back";
 
-  // Keys of the layout kept their keysyms while the spares were in use.
-  std::size_t spares = 0;
-  for (const auto& [keycode, key] : during) {
-    const auto it = before.find(keycode);
-    if (it == before.end()) {
-      ++spares;
-    } else {
-      EXPECT_EQ(key, it->second) << "keycode " << keycode << " was changed";
+    // Keys of the layout kept their keysyms while the spares were in use.
+    std::size_t spares = 0, fourLevels = 0;
+    for (const auto& [keycode, key] : during) {
+      const auto it = before.find(keycode);
+      if (it == before.end()) {
+        ++spares;
+        // One key type, then the keysyms.
+        fourLevels += key.size() == 5 ? 1 : 0;
+      } else {
+        EXPECT_EQ(key, it->second) << "keycode " << keycode << " was changed";
+      }
     }
+    EXPECT_GT(spares, 8u);
+    // The layout has a third-level key: spares hold four characters each.
+    EXPECT_GT(fourLevels, 0u);
+    expected += utf8Of(text);
+    EXPECT_EQ(sink.waitFor(expected.size()), expected);
   }
-  EXPECT_GT(spares, 8u);
-  const std::string expected = utf8Of(text);
-  EXPECT_EQ(sink.waitFor(expected.size()), expected);
 }
 
 TEST_F(X11InputTest, ExtendedFlagPicksTheRightHandModifier) {
@@ -250,7 +262,9 @@ TEST_F(X11InputTest, AHeldKeyDoesNotRepeatAndRepeatsAgainOnceReleased) {
   input->keyDown('A');
   input->keyUp('A');
   input->keyDown('A');
-  // Inside a text requests are only flushed: the server gets to them soon.
+  // Inside a text requests are queued; sent (as the key string sender does
+  // before it pauses for the press length), the server gets to them soon.
+  input->sendQueued();
   EXPECT_TRUE(eventually([&] { return !repeats(); }));
   input->keyUp('A');
   EXPECT_FALSE(repeats());

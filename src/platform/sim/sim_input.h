@@ -57,7 +57,10 @@ class SimInput : public Input {
     lettingGoAtOnce.push_back(keysLetGoAtOnce);
     ++typingDepth;
   }
-  void endTyping() override { --typingDepth; }
+  void endTyping() override {
+    if (--typingDepth == 0) unsentKeys = 0;
+  }
+  void sendQueued() override { unsentKeys = 0; }
   std::optional<bool> lockKeyOn(LockKey key) override {
     const auto it = locks.find(key);
     if (it == locks.end()) return std::nullopt;
@@ -80,11 +83,17 @@ class SimInput : public Input {
   std::vector<std::u32string> typingHints;  // what each beginTyping() announced
   std::vector<bool> lettingGoAtOnce;        // and whether its keys are let go at once
   int typingDepth = 0;                      // begun and not yet ended
+  // Key events of a text since the last sendQueued(): what a backend that
+  // holds them back would not have sent yet.
+  int unsentKeys = 0;
   std::function<void(const Event&)> onEvent;
 
  private:
   void record(const Event& event) {
     events.push_back(event);
+    const bool key =
+        event.kind == Kind::KeyDown || event.kind == Kind::KeyUp || event.kind == Kind::Character;
+    if (key && typingDepth > 0) ++unsentKeys;
     if (onEvent) onEvent(event);
   }
 };

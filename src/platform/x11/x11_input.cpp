@@ -146,10 +146,16 @@ void X11Input::wheel(int units) {
   }
 }
 
-void X11Input::sendKey(KeyCode keycode, bool down) {
+void X11Input::sendKey(KeyCode keycode, bool down, bool keepsState) {
   XTestFakeKeyEvent(x_->display(), keycode, down ? True : False, CurrentTime);
+  // A text's keys go out together: one write for many events, and the
+  // receiver reads them in batches rather than waking for each.
+  if (typingDepth_ == 0) XFlush(x_->display());
+  keyboard_.used(keycode, keepsState);
+}
+
+void X11Input::sendQueued() {
   XFlush(x_->display());
-  keyboard_.used(keycode);
 }
 
 X11Input::Press X11Input::pressTyping(KeySym keysym, bool mayRemap) {
@@ -165,8 +171,10 @@ X11Input::Press X11Input::pressTyping(KeySym keysym, bool mayRemap) {
   if (!spare.keycode) return {};
   // The spare's level as the modifiers stand now (the change may have
   // brought a new state).
-  const bool shifted = (keyboard_.currentCoreState() & ShiftMask) != 0;
-  return {spare.keycode, spare.shifted != shifted};
+  const unsigned now = keyboard_.currentCoreState();
+  const bool shifted = (now & ShiftMask) != 0;
+  const bool level3 = (now & keyboard_.level3Mask()) != 0;
+  return {spare.keycode, spare.shifted != shifted, spare.fourLevels && spare.level3 != level3};
 }
 
 X11Input::Press X11Input::pressFor(int virtualKey, bool extended, bool mayRemap) {
@@ -184,20 +192,37 @@ X11Input::Press X11Input::pressFor(int virtualKey, bool extended, bool mayRemap)
 }
 
 void X11Input::press(const Press& how) {
-  if (!how.flipShift) {
+  if (!how.flipShift && !how.flipLevel3) {
     sendKey(how.keycode, true);
     return;
   }
-  const std::vector<KeyCode> shiftsDown = keyboard_.shiftKeysDown();
-  if (shiftsDown.empty()) {
-    const KeyCode shift = keyboard_.keycodeWith(XK_Shift_L);
-    sendKey(shift, true);
-    sendKey(how.keycode, true);
-    sendKey(shift, false);
-  } else {
-    for (const KeyCode code : shiftsDown) sendKey(code, false);
-    sendKey(how.keycode, true);
-    for (const KeyCode code : shiftsDown) sendKey(code, true);
+  // Each modifier is put back as it stood, so the state known before still
+  // holds (no round trip to ask the server for it at the next character).
+  // With a modifier off in the known state no key holds it: no round trips
+  // to find them.
+  struct Flip {
+    unsigned mask;
+    KeyCode key;  // pressed around the key when none holds the modifier
+    std::vector<KeyCode> down;
+  };
+  std::vector<Flip> flips;
+  const unsigned state = keyboard_.currentCoreState();
+  if (how.flipShift) flips.push_back({ShiftMask, 0, {}});
+  if (how.flipLevel3) flips.push_back({keyboard_.level3Mask(), 0, {}});
+  for (Flip& flip : flips) {
+    if ((state & flip.mask) != 0) flip.down = keyboard_.modifierKeysDown(flip.mask);
+    if (flip.down.empty()) {
+      flip.key = flip.mask == ShiftMask ? keyboard_.keycodeWith(XK_Shift_L) : keyboard_.level3Key();
+    }
+  }
+  for (const Flip& flip : flips) {
+    if (flip.key) sendKey(flip.key, true, true);
+    for (const KeyCode code : flip.down) sendKey(code, false, true);
+  }
+  sendKey(how.keycode, true);
+  for (auto flip = flips.rbegin(); flip != flips.rend(); ++flip) {
+    if (flip->key) sendKey(flip->key, false, true);
+    for (const KeyCode code : flip->down) sendKey(code, true, true);
   }
 }
 

@@ -19,7 +19,8 @@ namespace quillon::platform {
 // Every event is synchronous: when a call returns, the server has handled it
 // (the pointer is where it was put), as the Windows calls it stands in for;
 // only while a text is typed (between beginTyping and endTyping) key events
-// are merely sent, and endTyping waits for all of them.
+// are merely queued, go out together (sendQueued, a change of the keyboard
+// map, a full buffer), and endTyping waits for all of them.
 // Virtual keys type what they type on a Japanese keyboard, whatever the
 // server's layout; characters no key types go through spare keycodes, which
 // are remapped only once the program receiving the keys has caught up with
@@ -45,6 +46,7 @@ class X11Input final : public Input {
   void typeCharacter(char32_t character) override;
   void beginTyping(std::u32string_view upcoming, bool keysLetGoAtOnce) override;
   void endTyping() override;
+  void sendQueued() override;
   std::optional<bool> lockKeyOn(LockKey key) override;
 
   // Gives the spare keycodes their empty mapping back now (they are also
@@ -53,11 +55,13 @@ class X11Input final : public Input {
 
  private:
   explicit X11Input(std::shared_ptr<x11::X11Connection> connection);
-  // How a key is pressed: its keycode, and whether Shift must be turned the
-  // other way around the press for it to type the wanted keysym.
+  // How a key is pressed: its keycode, and whether Shift and the third
+  // level's modifier must be turned the other way around the press for it to
+  // type the wanted keysym.
   struct Press {
     KeyCode keycode = 0;
     bool flipShift = false;
+    bool flipLevel3 = false;
   };
   Press pressFor(int virtualKey, bool extended, bool mayRemap);
   Press pressTyping(KeySym keysym, bool mayRemap);
@@ -65,7 +69,8 @@ class X11Input final : public Input {
   // The server repeats a key held down; an injected key on Windows does not.
   void stopRepeating(KeyCode keycode);
   void resumeRepeating(KeyCode keycode);
-  void sendKey(KeyCode keycode, bool down);
+  // `keepsState`: an event of a pair that leaves the modifiers as they were.
+  void sendKey(KeyCode keycode, bool down, bool keepsState = false);
   void sendButton(unsigned button, bool down);
   // Outside a text, each call ends with the server having handled it.
   void settleUnlessTyping();

@@ -1,6 +1,7 @@
 #include "platform/x11/x11_keyboard_map.h"
 
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <limits>
@@ -37,7 +38,9 @@ KeyboardMap::~KeyboardMap() {
 
 void KeyboardMap::refreshIfChanged() {
   Display* d = x_->display();
-  while (XPending(d) > 0) {
+  // Reads what has come without flushing: the key events queued while a
+  // text is typed go out together.
+  while (XEventsQueued(d, QueuedAfterReading) > 0) {
     XEvent event;
     XNextEvent(d, &event);
     if (event.type == MappingNotify) {
@@ -54,7 +57,26 @@ void KeyboardMap::refreshIfChanged() {
   typing_.clear();
   stateKnown_ = false;
   changesState_.assign(256, false);
+  level3Type_ = -1;
   if (!desc_) return;
+  // Spares get four levels where the layout has a key for the third one and
+  // the type that picks levels by Shift and it.
+  level3Mask_ = XkbKeysymToModifiers(d, XK_ISO_Level3_Shift) & ~ShiftMask;
+  for (int t = 0; level3Mask_ != 0 && t < desc_->map->num_types && level3Type_ < 0; ++t) {
+    const XkbKeyTypeRec& type = desc_->map->types[t];
+    if (type.num_levels != 4 || type.mods.mask != (ShiftMask | level3Mask_)) continue;
+    int found = 0;
+    for (int e = 0; e < type.map_count; ++e) {
+      const XkbKTMapEntryRec& entry = type.map[e];
+      if (!entry.active) continue;
+      const int level =
+          (entry.mods.mask & ShiftMask ? 1 : 0) | (entry.mods.mask & level3Mask_ ? 2 : 0);
+      if (entry.level == level &&
+          entry.mods.mask == ((level & 1 ? ShiftMask : 0) | (level & 2 ? level3Mask_ : 0)))
+        ++found;
+    }
+    if (found == 3) level3Type_ = t;
+  }
   for (int kc = desc_->min_key_code; kc <= desc_->max_key_code; ++kc) {
     bool changes = desc_->map->modmap && desc_->map->modmap[kc] != 0;
     const int count = XkbKeyNumSyms(desc_, kc);
@@ -98,18 +120,31 @@ KeyCode KeyboardMap::keycodeTyping(KeySym keysym, unsigned coreState) {
   return found;
 }
 
-std::vector<KeyCode> KeyboardMap::shiftKeysDown() {
+std::vector<KeyCode> KeyboardMap::modifierKeysDown(unsigned mask) {
   std::vector<KeyCode> down;
   XModifierKeymap* modifiers = XGetModifierMapping(x_->display());
   if (!modifiers) return down;
   char keys[32] = {};
   XQueryKeymap(x_->display(), keys);
-  for (int i = 0; i < modifiers->max_keypermod; ++i) {
-    const KeyCode code = modifiers->modifiermap[ShiftMapIndex * modifiers->max_keypermod + i];
-    if (code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0) down.push_back(code);
+  for (int index = 0; index < 8; ++index) {
+    if ((mask & (1u << index)) == 0) continue;
+    for (int i = 0; i < modifiers->max_keypermod; ++i) {
+      const KeyCode code = modifiers->modifiermap[index * modifiers->max_keypermod + i];
+      if (code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0) down.push_back(code);
+    }
   }
   XFreeModifiermap(modifiers);
   return down;
+}
+
+KeyCode KeyboardMap::level3Key() {
+  return keycodeWith(XK_ISO_Level3_Shift);
+}
+
+KeyboardMap::SpareKey KeyboardMap::spareKey(std::size_t spare, int level) const {
+  const Spare& s = spares_[spare];
+  const bool four = s.levels[2] != NoSymbol || s.levels[3] != NoSymbol;
+  return {s.keycode, (level & 1) != 0, (level & 2) != 0, four};
 }
 
 KeyCode KeyboardMap::keycodeWith(KeySym keysym) {
@@ -135,7 +170,7 @@ KeyCode KeyboardMap::keycodeWith(KeySym keysym) {
 KeyboardMap::SpareKey KeyboardMap::spareHolding(KeySym keysym) const {
   const auto it = placed_.find(keysym);
   if (it == placed_.end()) return {};
-  return {spares_[it->second.first].keycode, it->second.second == 1};
+  return spareKey(it->second.first, it->second.second);
 }
 
 KeyboardMap::SpareKey KeyboardMap::spareFor(KeySym keysym, const std::vector<KeySym>& upcoming,
@@ -143,8 +178,9 @@ KeyboardMap::SpareKey KeyboardMap::spareFor(KeySym keysym, const std::vector<Key
   if (keysym == NoSymbol) return {};
   if (const auto it = placed_.find(keysym); it != placed_.end()) {
     const Spare& s = spares_[it->second.first];
-    if (!bothLevels || (s.levels[0] == keysym && s.levels[1] == keysym)) {
-      return {s.keycode, it->second.second == 1};
+    if (!bothLevels || (s.levels[0] == keysym && s.levels[1] == keysym && s.levels[2] == NoSymbol &&
+                        s.levels[3] == NoSymbol)) {
+      return spareKey(it->second.first, it->second.second);
     }
   }
   // Where each keysym is typed next; the keysym asked for comes first.
@@ -159,9 +195,15 @@ KeyboardMap::SpareKey KeyboardMap::spareFor(KeySym keysym, const std::vector<Key
   const auto isHeld = [&](const Spare& s) {
     return std::find(held.begin(), held.end(), s.keycode) != held.end();
   };
+  // A key (not a character) on a spare types the same whatever is held: it
+  // keeps two levels.
+  const auto holdsKey = [](const Spare& s) {
+    return s.levels[0] != NoSymbol && s.levels[0] == s.levels[1];
+  };
 
   // The places a keysym may go: spares the receiver has caught up with, the
-  // empty ones first, then those whose keysym is needed last.
+  // empty ones first, then those whose keysym is needed last; of equals, the
+  // first two levels (typed with fewer keys).
   struct Place {
     std::size_t spare;
     int level;
@@ -169,13 +211,21 @@ KeyboardMap::SpareKey KeyboardMap::spareFor(KeySym keysym, const std::vector<Key
   };
   const auto places = [&] {
     std::vector<Place> free;
-    for (std::size_t i = 0; i < spares_.size(); ++i) {
-      const Spare& s = spares_[i];
-      if (s.dirty || isHeld(s)) continue;
-      if (bothLevels) {
-        free.push_back({i, 0, std::min(useOf(s.levels[0]), useOf(s.levels[1]))});
-      } else {
-        for (int level = 0; level < 2; ++level) free.push_back({i, level, useOf(s.levels[level])});
+    for (const int first : {0, 2}) {
+      for (std::size_t i = 0; i < spares_.size(); ++i) {
+        const Spare& s = spares_[i];
+        if (s.dirty || isHeld(s)) continue;
+        if (bothLevels) {
+          if (first == 0) {
+            std::size_t use = kNever;
+            for (const KeySym sym : s.levels) use = std::min(use, useOf(sym));
+            free.push_back({i, 0, use});
+          }
+        } else if (first < levels() && (first == 0 || !holdsKey(s))) {
+          for (int level = first; level < first + 2; ++level) {
+            free.push_back({i, level, useOf(s.levels[level])});
+          }
+        }
       }
     }
     std::stable_sort(free.begin(), free.end(),
@@ -222,25 +272,27 @@ KeyboardMap::SpareKey KeyboardMap::spareFor(KeySym keysym, const std::vector<Key
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const Place& place = free[i];
     Spare& s = spares_[place.spare];
-    for (int level = 0; level < 2; ++level) {
+    for (int level = 0; level < 4; ++level) {
       if (!bothLevels && level != place.level) continue;
       const auto old = placed_.find(s.levels[level]);
       if (old != placed_.end() && old->second.first == place.spare) placed_.erase(old);
-      s.levels[level] = wanted[i];
+      // A key keeps the keysym on its first two levels only: it types the
+      // same with Shift and with whatever else is held.
+      s.levels[level] = bothLevels && level >= 2 ? NoSymbol : wanted[i];
     }
     placed_[wanted[i]] = {place.spare, place.level};
     if (std::find(changed.begin(), changed.end(), place.spare) == changed.end()) {
       changed.push_back(place.spare);
     }
-    if (i == 0) result = {s.keycode, place.level == 1};
   }
-  // A keysym evicted from one level may still sit on the other.
+  // A keysym evicted from one level may still sit on another.
   for (std::size_t i = 0; i < spares_.size(); ++i) {
-    for (int level = 0; level < 2; ++level) {
+    for (int level = 0; level < 4; ++level) {
       const KeySym s = spares_[i].levels[level];
       if (s != NoSymbol && !placed_.contains(s)) placed_[s] = {i, level};
     }
   }
+  if (!wanted.empty()) result = spareKey(free[0].spare, free[0].level);
   writeSpares(changed);
   return result;
 }
@@ -255,17 +307,19 @@ void KeyboardMap::writeSpares(const std::vector<std::size_t>& changed) {
     const int kc = s.keycode;
     first = std::min(first, kc);
     last = std::max(last, kc);
-    if (s.levels[0] == NoSymbol && s.levels[1] == NoSymbol) {
+    if (std::all_of(std::begin(s.levels), std::end(s.levels),
+                    [](KeySym sym) { return sym == NoSymbol; })) {
       XkbChangeTypesOfKey(desc_, kc, 0, XkbGroup1Mask, nullptr, nullptr);
       continue;
     }
     // The canonical two-level type: Shift picks the second level, Lock and
-    // every other modifier leave it alone.
-    int type = XkbTwoLevelIndex;
+    // every other modifier leave it alone; the four-level one adds the third
+    // level's modifier.
+    const bool four = s.levels[2] != NoSymbol || s.levels[3] != NoSymbol;
+    int type = four ? level3Type_ : XkbTwoLevelIndex;
     XkbChangeTypesOfKey(desc_, kc, 1, XkbGroup1Mask, &type, nullptr);
     KeySym* syms = XkbKeySymsPtr(desc_, kc);
-    syms[0] = s.levels[0];
-    syms[1] = s.levels[1];
+    for (int level = 0; level < (four ? 4 : 2); ++level) syms[level] = s.levels[level];
   }
   // One request for all of them: each change makes every program on the
   // desktop reload its keyboard map. The keys between the spares are sent
@@ -279,8 +333,8 @@ void KeyboardMap::writeSpares(const std::vector<std::size_t>& changed) {
   stale_ = true;
 }
 
-void KeyboardMap::used(KeyCode keycode) {
-  if (keycode < changesState_.size() && changesState_[keycode]) stateKnown_ = false;
+void KeyboardMap::used(KeyCode keycode, bool keepsState) {
+  if (!keepsState && keycode < changesState_.size() && changesState_[keycode]) stateKnown_ = false;
   for (Spare& s : spares_) {
     if (s.keycode == keycode) s.dirty = true;
   }
@@ -291,7 +345,10 @@ void KeyboardMap::restoreSpares(const std::vector<KeyCode>& held) {
   bool anyDirty = false;
   for (std::size_t i = 0; i < spares_.size(); ++i) {
     const Spare& s = spares_[i];
-    if (s.levels[0] == NoSymbol && s.levels[1] == NoSymbol) continue;
+    if (std::all_of(std::begin(s.levels), std::end(s.levels),
+                    [](KeySym sym) { return sym == NoSymbol; })) {
+      continue;
+    }
     if (std::find(held.begin(), held.end(), s.keycode) != held.end()) continue;
     mapped.push_back(i);
     anyDirty = anyDirty || s.dirty;
@@ -303,8 +360,10 @@ void KeyboardMap::restoreSpares(const std::vector<KeyCode>& held) {
     for (Spare& s : spares_) s.dirty = false;
   }
   for (const std::size_t i : mapped) {
-    for (const KeySym s : spares_[i].levels) placed_.erase(s);
-    spares_[i].levels[0] = spares_[i].levels[1] = NoSymbol;
+    for (KeySym& s : spares_[i].levels) {
+      placed_.erase(s);
+      s = NoSymbol;
+    }
   }
   writeSpares(mapped);
   XSync(x_->display(), False);

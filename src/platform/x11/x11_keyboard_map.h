@@ -1,7 +1,8 @@
 #pragma once
 // Which keycode types a keysym: the server's current keyboard map, and the
 // spare keycodes (those no key of the layout uses: they carry no keysym),
-// two keysyms each, for keysyms no key produces.
+// two keysyms each, or four where the layout has a third-level key, for
+// keysyms no key produces.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
@@ -29,18 +30,27 @@ class KeyboardMap {
   // group of `coreState` (as XkbBuildCoreState makes it); 0 for none.
   KeyCode keycodeTyping(KeySym keysym, unsigned coreState);
 
-  // The keycodes that hold a Shift modifier down now.
-  std::vector<KeyCode> shiftKeysDown();
+  // The keycodes that hold one of the real modifiers of `mask` down now.
+  std::vector<KeyCode> modifierKeysDown(unsigned mask);
+
+  // The real modifier that picks the third level, and a key of the layout
+  // that sets it; 0 when spares have two levels only.
+  unsigned level3Mask() const { return level3Type_ >= 0 ? level3Mask_ : 0; }
+  KeyCode level3Key();
 
   // A keycode of the layout that has `keysym` on it, preferably on its first
   // level; 0 for none.
   KeyCode keycodeWith(KeySym keysym);
 
-  // Where a spare keycode holds a keysym: its second level is typed with
-  // Shift down, its first with Shift up.
+  // Where a spare keycode holds a keysym: its second (and fourth) level is
+  // typed with Shift down, its first with Shift up; its third and fourth
+  // with the third-level modifier, which matters only on a key that has
+  // four (`fourLevels`).
   struct SpareKey {
     KeyCode keycode = 0;
     bool shifted = false;
+    bool level3 = false;
+    bool fourLevels = false;
   };
 
   // The spare key holding `keysym` now; keycode 0 when none does.
@@ -55,15 +65,17 @@ class KeyboardMap {
   SpareKey spareFor(KeySym keysym, const std::vector<KeySym>& upcoming,
                     const std::vector<KeyCode>& held, bool bothLevels = false);
 
-  // Tells the map that a key event used `keycode` now.
-  void used(KeyCode keycode);
+  // Tells the map that a key event used `keycode` now; `keepsState` when the
+  // event is one of a pair that leaves the modifiers as they stood (Shift
+  // pressed and let go around a key).
+  void used(KeyCode keycode, bool keepsState = false);
 
   // Gives every spare keycode but the `held` ones its empty mapping back,
   // once the receiver has caught up with the keys typed on them.
   void restoreSpares(const std::vector<KeyCode>& held = {});
 
   // How many keysyms the spare keycodes hold at most.
-  std::size_t spareCapacity() const { return spares_.size() * 2; }
+  std::size_t spareCapacity() const { return spares_.size() * static_cast<std::size_t>(levels()); }
 
   // The server's modifiers and group now, for keycodeTyping(). Kept between
   // calls until a key that may change them is pressed or released.
@@ -76,6 +88,8 @@ class KeyboardMap {
  private:
   void refreshIfChanged();
   bool isSpare(KeyCode keycode) const;
+  int levels() const { return level3Type_ >= 0 ? 4 : 2; }
+  SpareKey spareKey(std::size_t spare, int level) const;
   // Writes the keysyms of the spares in `changed` into the server's map with
   // one request.
   void writeSpares(const std::vector<std::size_t>& changed);
@@ -91,10 +105,14 @@ class KeyboardMap {
   bool stateKnown_ = false;
   // keycodeTyping() by keysym and state, for the map as it stands.
   std::unordered_map<unsigned long long, KeyCode> typing_;
+  // The layout's four-level type (Shift and a third-level modifier), its
+  // index in the map, or -1 for none.
+  int level3Type_ = -1;
+  unsigned level3Mask_ = 0;
 
   struct Spare {
     KeyCode keycode = 0;
-    KeySym levels[2] = {NoSymbol, NoSymbol};
+    KeySym levels[4] = {NoSymbol, NoSymbol, NoSymbol, NoSymbol};
     // Used by a key event the receiver may not have handled yet.
     bool dirty = false;
   };

@@ -1,13 +1,16 @@
 #include "platform/x11/x11_typing_receiver.h"
 
 #include <X11/Xatom.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -20,7 +23,9 @@ using namespace std::chrono_literals;
 
 // A client that answers pings does so within this unless it is hung.
 constexpr int kPingTimeoutMs = 1000;
-constexpr auto kIdleTimeout = 1000ms;
+// A receiver still busy is still reading keys: it is given a while longer
+// before the fixed wait, not the map changed under it.
+constexpr auto kIdleTimeout = 3000ms;
 // The last resort, for a receiver that can be neither pinged nor watched.
 constexpr auto kFixedWait = 100ms;
 
@@ -28,6 +33,18 @@ struct Activity {
   bool sleeping = true;
   unsigned long long runNs = 0;
 };
+
+// Whether a thread asleep in the kernel function `wchan` waits for input (a
+// poll or select on its connections) rather than for its output to drain (a
+// terminal writing to a program that does not read): only then it has
+// nothing left to handle. Unknown (hidden by the kernel) counts as waiting.
+bool waitsForInput(const std::string& wchan) {
+  static constexpr std::string_view kWaits[] = {
+      "do_sys_poll",           "do_select",  "core_sys_select", "ep_poll",         "do_epoll_wait",
+      "poll_schedule_timeout", "futex_wait", "__futex_wait",    "futex_wait_queue"};
+  if (wchan.empty() || wchan == "0") return true;
+  return std::ranges::find(kWaits, std::string_view(wchan)) != std::end(kWaits);
+}
 
 // All threads' states and time on the CPU; nullopt when the process is gone.
 std::optional<Activity> activity(pid_t pid) {
@@ -43,7 +60,10 @@ std::optional<Activity> activity(pid_t pid) {
     if (close == std::string::npos || close + 2 >= line.size()) continue;
     any = true;
     const char state = line[close + 2];
-    a.sleeping = a.sleeping && (state == 'S' || state == 'I');
+    std::ifstream wchanFile(task.path() / "wchan");
+    std::string wchan;
+    std::getline(wchanFile, wchan);
+    a.sleeping = a.sleeping && (state == 'S' || state == 'I') && waitsForInput(wchan);
     // Nanoseconds on the CPU where the kernel counts them, else clock ticks.
     std::ifstream schedstat(task.path() / "schedstat");
     unsigned long long ns = 0;
@@ -72,16 +92,23 @@ std::string hostName() {
 
 }  // namespace
 
-bool processSettles(pid_t pid, std::chrono::milliseconds timeout) {
+bool processSettles(pid_t pid, std::chrono::milliseconds timeout, pid_t alongWith) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto both = [&]() -> std::optional<Activity> {
+    auto a = activity(pid);
+    if (!a || alongWith <= 0) return a;
+    const auto b = activity(alongWith);
+    if (!b) return a;  // the other one cannot be watched: the receiver alone
+    return Activity{a->sleeping && b->sleeping, a->runNs + b->runNs};
+  };
   // Events the server has just written wake the process at once; a process
   // between two steps (a round trip to the server) sleeps only briefly, so
   // it must stay asleep, unmoved, over a few samples.
-  std::optional<Activity> before = activity(pid);
+  std::optional<Activity> before = both();
   int quiet = 0;
   while (before && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(1ms);
-    const std::optional<Activity> now = activity(pid);
+    const std::optional<Activity> now = both();
     if (!now) return false;
     quiet = now->sleeping && before->sleeping && now->runNs == before->runNs ? quiet + 1 : 0;
     if (quiet >= 2) return true;
@@ -143,7 +170,21 @@ TypingReceiver::CaughtUp TypingReceiver::waitUntilCaughtUp() {
   // The ping comes after the key events in the receiver's queue, so its
   // answer tells they were read.
   if (client_ && pings_ && pinger_.answers(client_, kPingTimeoutMs)) return CaughtUp::Answered;
-  if (pid_ > 0 && processSettles(pid_, kIdleTimeout)) return CaughtUp::Idle;
+  if (pid_ > 0) {
+    // The receiver may look idle while the server still holds keys for it
+    // (its socket was full): the server must be asleep over the same
+    // samples, with nothing left to write.
+    if (server_ < 0) {
+      ucred peer{};
+      socklen_t length = sizeof peer;
+      server_ =
+          getsockopt(ConnectionNumber(x_->display()), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0
+              ? peer.pid
+              : 0;
+    }
+    XSync(x_->display(), False);
+    if (processSettles(pid_, kIdleTimeout, server_)) return CaughtUp::Idle;
+  }
   std::this_thread::sleep_for(kFixedWait);
   return CaughtUp::Waited;
 }

@@ -35,12 +35,14 @@ class TypingReceiver {
   Window focus_ = 0;  // the focused window the receiver was found for
   Window client_ = 0;
   bool pings_ = false;
-  pid_t pid_ = 0;  // 0 unless it runs on this machine
+  pid_t pid_ = 0;      // 0 unless it runs on this machine
+  pid_t server_ = -1;  // the X server's process; 0 when not known
 };
 
 // Whether a process of this machine is asleep and stays so: every thread
 // sleeping and none of them running for a few milliseconds. False when it
-// did not settle within `timeout` or is gone.
-bool processSettles(pid_t pid, std::chrono::milliseconds timeout);
+// did not settle within `timeout` or is gone. With `alongWith` (another
+// process, or 0), both must be asleep over the same samples.
+bool processSettles(pid_t pid, std::chrono::milliseconds timeout, pid_t alongWith = 0);
 
 }  // namespace quillon::platform::x11
