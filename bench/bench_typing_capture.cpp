@@ -59,6 +59,7 @@
 
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_input.h"
+#include "platform/x11/x11_properties.h"
 #include "platform/x11/x11_screen.h"
 #include "platform/x11/x11_typing_receiver.h"
 #include "support/field_sink.h"
@@ -355,19 +356,10 @@ bool waitForWindowManager(desktop_test::X11Connection& x, std::chrono::seconds t
   XSetWMHints(d, probe, &hints);
   XMapWindow(d, probe);
   XFlush(d);
-  const Atom wmState = x.atom("WM_STATE");
   bool managed = false;
   for (const auto deadline = Clock::now() + timeout; !managed && Clock::now() < deadline;) {
     std::this_thread::sleep_for(5ms);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, probe, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success) {
-      managed = type != 0;
-      if (data) XFree(data);
-    }
+    managed = platform::x11::hasProperty(x, probe, "WM_STATE");
   }
   XDestroyWindow(d, probe);
   XSync(d, False);

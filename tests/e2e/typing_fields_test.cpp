@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -67,6 +68,20 @@ std::u32string thereAndBack() {
   return text;
 }
 
+// The key string sender on the real XTest input, every pause 0.
+struct Typist {
+  Typist() {
+    settings.keyPressLength = 0;
+    if (input) sender.emplace(*input, clock, clipboard, system, settings);
+  }
+  std::unique_ptr<platform::X11Input> input = platform::X11Input::create(X11Connection::open());
+  model::MacroSettings settings;
+  platform::sim::VirtualClock clock;
+  platform::sim::SimClipboard clipboard;
+  platform::sim::SimSystem system;
+  std::optional<ops::KeyStringSender> sender;
+};
+
 class TypingFieldsTest : public DesktopTest, public ::testing::WithParamInterface<Toolkit> {
  protected:
   void TearDown() override {
@@ -85,18 +100,12 @@ TEST_P(TypingFieldsTest, EveryCharacterArrivesExactlyAndTheSpareKeysAreGivenBack
 
   FieldSink field(connection, GetParam(), QUILLON_BINARY_DIR "/controls_target");
   ASSERT_TRUE(field.ready());
-  auto input = platform::X11Input::create(X11Connection::open());
-  ASSERT_TRUE(input);
-  model::MacroSettings settings;
-  settings.keyPressLength = 0;
-  platform::sim::VirtualClock clock;
-  platform::sim::SimClipboard clipboard;
-  platform::sim::SimSystem system;
-  ops::KeyStringSender sender(*input, clock, clipboard, system, settings);
+  Typist typist;
+  ASSERT_TRUE(typist.sender);
 
   {
     Stutter stutter(field.pid());
-    sender.send(cp932::sj(utf8Of(text)) + "~", 0);
+    typist.sender->send(cp932::sj(utf8Of(text)) + "~", 0);
   }
 
   const auto received = field.text();
@@ -117,19 +126,13 @@ using TypingTerminalTest = DesktopTest;
 TEST_F(TypingTerminalTest, ATerminalThatAnswersNoPingGetsEveryCharacterExactly) {
   TypingSink sink(connection);
   ASSERT_TRUE(sink.ready());
-  auto input = platform::X11Input::create(X11Connection::open());
-  ASSERT_TRUE(input);
-  model::MacroSettings settings;
-  settings.keyPressLength = 0;
-  platform::sim::VirtualClock clock;
-  platform::sim::SimClipboard clipboard;
-  platform::sim::SimSystem system;
-  ops::KeyStringSender sender(*input, clock, clipboard, system, settings);
+  Typist typist;
+  ASSERT_TRUE(typist.sender);
 
   const std::string expected = utf8Of(thereAndBack());
   {
     Stutter stutter(sink.pid());
-    sender.send(cp932::sj(expected), 0);
+    typist.sender->send(cp932::sj(expected), 0);
   }
   EXPECT_EQ(sink.waitFor(expected.size()), expected);
   EXPECT_EQ(heldDownAfterwards(*connection), "");

@@ -114,6 +114,19 @@ std::string classUtf8(X11Connection& x, Window window) {
   return isUtf8(className) ? className : latin1ToUtf8(className);
 }
 
+bool hasProperty(X11Connection& x, Window window, const char* property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x.display(), window, x.atom(property), 0, 0, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) != Success) {
+    return false;
+  }
+  if (data) XFree(data);
+  return type != 0;
+}
+
 bool hasProtocol(X11Connection& x, Window window, const char* protocol) {
   Atom* protocols = nullptr;
   int count = 0;

@@ -29,6 +29,9 @@ std::string titleUtf8(X11Connection& x, Window window);
 // The class part of WM_CLASS; empty when it has none.
 std::string classUtf8(X11Connection& x, Window window);
 
+// Whether the window has the property, of any type.
+bool hasProperty(X11Connection& x, Window window, const char* property);
+
 // Whether WM_PROTOCOLS lists the protocol.
 bool hasProtocol(X11Connection& x, Window window, const char* protocol);
 

@@ -133,19 +133,10 @@ void TypingReceiver::findReceiver() {
   if (focus == PointerRoot || focus == 0) return;
   // The focus may sit on a window inside the client's: up to the one the
   // window manager knows.
-  const Atom wmState = x_->atom("WM_STATE");
   for (Window w = focus; w != 0 && w != x_->root();) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success) {
-      if (data) XFree(data);
-      if (type != 0) {
-        client_ = w;
-        break;
-      }
+    if (hasProperty(*x_, w, "WM_STATE")) {
+      client_ = w;
+      break;
     }
     Window root = 0, parent = 0, *children = nullptr;
     unsigned n = 0;
