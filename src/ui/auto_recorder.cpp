@@ -284,7 +284,7 @@ void TfrmRecStop::open() {
 void TfrmRecStop::showLargeForm() {
   small_->hide();
   large_->show();
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  setWindowFlagsWhileHidden(this, Qt::Tool | Qt::WindowStaysOnTopHint);
   setFixedSize(kLargeClient);
   const QRect area = workArea(this);
   move(area.center() - QPoint(kLargeClient.width() / 2, kLargeClient.height() / 2));
@@ -303,8 +303,8 @@ void TfrmRecStop::showLargeForm() {
 void TfrmRecStop::showSmallForm() {
   large_->hide();
   small_->show();
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
-                 Qt::WindowDoesNotAcceptFocus);
+  setWindowFlagsWhileHidden(this, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint |
+                                      Qt::WindowDoesNotAcceptFocus);
   setFixedSize(kSmallClient);
   setWindowTitle(text("終了"));
   const QRect area = workArea(this);

@@ -66,6 +66,15 @@ bool viewableSoon(QWidget* widget, int timeoutMs = 15000) {
   return false;
 }
 
+// What xwininfo tells of a window: its map state and window manager states.
+std::string formInfo(WId id) {
+  QProcess info;
+  info.start(QStringLiteral("xwininfo"), {QStringLiteral("-wm"), QStringLiteral("-stats"),
+                                          QStringLiteral("-id"), QString::number(id)});
+  info.waitForFinished(5000);
+  return info.readAllStandardOutput().toStdString();
+}
+
 // A window's rectangle as xdotool reports it; nullopt when xdotool fails.
 std::optional<QRect> windowGeometry(const QString& window) {
   QByteArray shell;
@@ -180,14 +189,10 @@ TEST_F(RecordingDesktopTest, RecordsTheMouseAndTypingAndStavoPlaysItBackTheSame)
   recorder.startRecording();
   ASSERT_TRUE(recorder.recording());
   if (!viewableSoon(&recorder)) {
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"),
-               {QStringLiteral("-id"), QString::number(recorder.winId())});
-    info.waitForFinished(5000);
     FAIL() << "the recording form is not shown (Qt: visible " << recorder.isVisible()
            << ", exposed " << (recorder.windowHandle() && recorder.windowHandle()->isExposed())
            << ")\n"
-           << info.readAllStandardOutput().toStdString();
+           << formInfo(recorder.winId());
   }
   QTest::qWait(300);
 
@@ -222,7 +227,16 @@ TEST_F(RecordingDesktopTest, RecordsTheMouseAndTypingAndStavoPlaysItBackTheSame)
   QElapsedTimer clock;
   clock.start();
   while (recorder.recording() && clock.elapsed() < 5000) QTest::qWait(20);
-  ASSERT_FALSE(recorder.recording());
+  if (recorder.recording()) {
+    QByteArray pointer;
+    xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, &pointer);
+    const auto form = windowGeometry(QString::number(recorder.winId()));
+    FAIL() << "the click at " << stop->x() << "," << stop->y() << " did not stop the recording;"
+           << " form " << recorder.winId() << " at " << (form ? form->x() : -1) << ","
+           << (form ? form->y() : -1) << " (Qt " << recorder.x() << "," << recorder.y()
+           << "), button enabled " << recorder.stopButton()->isEnabled() << "\n"
+           << pointer.toStdString() << formInfo(recorder.winId());
+  }
   EXPECT_FALSE(hooks.running());
 
   auto at = [](const char* kind, QPoint p, const char* last = "") {

@@ -123,6 +123,14 @@ std::vector<Withdrawn> withdrawWindows(_XDisplay* d, const std::vector<std::uint
   return out;
 }
 
+void waitUntilReleased(_XDisplay* d, std::uint64_t window, int timeoutMs) {
+  if (!d) return;
+  waitFor(d, timeoutMs, [&] {
+    QuietErrors quiet(d);
+    return released(d, static_cast<Window>(window));
+  });
+}
+
 void remapWindows(_XDisplay* d, const std::vector<Withdrawn>& windows, int timeoutMs) {
   if (!d) return;
   {

@@ -39,6 +39,10 @@ std::vector<Withdrawn> withdrawWindows(_XDisplay* display,
 // and waits (at most `timeoutMs`) until they are viewable.
 void remapWindows(_XDisplay* display, const std::vector<Withdrawn>& windows, int timeoutMs);
 
+// Waits (at most `timeoutMs`) until the window manager has let go of a
+// window its program has hidden.
+void waitUntilReleased(_XDisplay* display, std::uint64_t window, int timeoutMs);
+
 // Whether the window is mapped and all its ancestors are (it can show).
 bool isViewable(_XDisplay* display, std::uint64_t window);
 
