@@ -106,31 +106,26 @@ std::string japaneseText(std::size_t length) {
   std::u32string text;
   while (text.size() < length) text += prose;
   text.resize(length);
-  std::string utf8;
-  for (const char32_t c : text) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      utf8 += static_cast<char>(0xE0 | (c >> 12));
-      utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return utf8;
+  return desktop_test::utf8Of(text);
 }
 
-std::size_t distinctCharacters(const std::string& utf8) {
-  std::set<std::string> seen;
+// The characters of a UTF-8 text.
+std::u32string codePoints(const std::string& utf8) {
+  std::u32string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    seen.insert(utf8.substr(i, length));
+    char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
+    out += c;
     i += length;
   }
-  return seen.size();
+  return out;
+}
+
+std::size_t distinctCharacters(const std::string& utf8) {
+  const std::u32string characters = codePoints(utf8);
+  return std::set<char32_t>(characters.begin(), characters.end()).size();
 }
 
 std::size_t characterCount(std::string_view utf8) {
@@ -211,19 +206,6 @@ Summary summarise(const std::vector<Typed>& runs, std::size_t characters) {
 std::string perRun(const std::vector<Typed>& runs) {
   std::string out;
   for (const Typed& t : runs) out += t.exact ? " yes" : " NO";
-  return out;
-}
-
-std::u32string codePoints(const std::string& utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (utf8[i + k] & 0x3F);
-    out += c;
-    i += length;
-  }
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <opencv2/core/hal/hal.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -33,9 +34,12 @@ void loadChannel(const cv::Mat& picture, int channel, cv::Mat& buffer) {
 }  // namespace
 
 void TemplateSpectra::prepare(const cv::Mat& templ, cv::Size transform) {
-  const bool same =
-      transform == transform_ && templ.size() == templ_.size() && templ.type() == templ_.type() &&
-      std::equal(templ.begin<cv::Vec3b>(), templ.end<cv::Vec3b>(), templ_.begin<cv::Vec3b>());
+  bool same =
+      transform == transform_ && templ.size() == templ_.size() && templ.type() == templ_.type();
+  const std::size_t rowBytes = static_cast<std::size_t>(templ.cols) * templ.elemSize();
+  for (int y = 0; same && y < templ.rows; ++y) {
+    same = std::memcmp(templ.ptr(y), templ_.ptr(y), rowBytes) == 0;
+  }
   if (same) return;
   templ_ = templ.clone();
   transform_ = transform;

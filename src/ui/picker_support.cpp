@@ -10,6 +10,7 @@
 
 #include "ui/message_boxes.h"
 #include "ui/qt_text.h"
+#include "ui/window_class.h"
 
 namespace quillon::ui {
 
@@ -27,18 +28,6 @@ void pause(int ms) {
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
 }
-
-namespace {
-
-_XDisplay* x11Display() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->display() : nullptr;
-}
-
-// Long enough for a busy window manager; the usual case takes a few ms.
-constexpr int kWindowManagerMs = 1000;
-
-}  // namespace
 
 ScreenClearance::ScreenClearance(int waitMs) {
   active_ = QApplication::activeWindow();

@@ -15,6 +15,7 @@
 #include "support/desktop_support.h"
 // After GoogleTest (in desktop_support.h): Xlib defines None as a macro.
 #include "platform/x11/x11_ping.h"
+#include "platform/x11/x11_properties.h"
 #include "platform/x11/x11_typing_receiver.h"
 #include "platform/x11/x11_windows.h"
 
@@ -37,14 +38,8 @@ inline bool focusInside(X11Connection& x, Window window) {
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(d, &focus, &revert);
-  for (Window w = focus; w != 0 && w != PointerRoot;) {
+  for (Window w = focus; w != 0 && w != PointerRoot; w = platform::x11::parentOf(x, w)) {
     if (w == window) return true;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return false;
-    if (children) XFree(children);
-    if (w == root) return false;
-    w = parent;
   }
   return false;
 }

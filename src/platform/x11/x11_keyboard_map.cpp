@@ -143,8 +143,7 @@ KeyCode KeyboardMap::level3Key() {
 
 KeyboardMap::SpareKey KeyboardMap::spareKey(std::size_t spare, int level) const {
   const Spare& s = spares_[spare];
-  const bool four = s.levels[2] != NoSymbol || s.levels[3] != NoSymbol;
-  return {s.keycode, (level & 1) != 0, (level & 2) != 0, four};
+  return {s.keycode, (level & 1) != 0, (level & 2) != 0, s.fourLevels()};
 }
 
 KeyCode KeyboardMap::keycodeWith(KeySym keysym) {
@@ -178,8 +177,7 @@ KeyboardMap::SpareKey KeyboardMap::spareFor(KeySym keysym, const std::vector<Key
   if (keysym == NoSymbol) return {};
   if (const auto it = placed_.find(keysym); it != placed_.end()) {
     const Spare& s = spares_[it->second.first];
-    if (!bothLevels || (s.levels[0] == keysym && s.levels[1] == keysym && s.levels[2] == NoSymbol &&
-                        s.levels[3] == NoSymbol)) {
+    if (!bothLevels || (s.levels[0] == keysym && s.levels[1] == keysym && !s.fourLevels())) {
       return spareKey(it->second.first, it->second.second);
     }
   }
@@ -307,15 +305,14 @@ void KeyboardMap::writeSpares(const std::vector<std::size_t>& changed) {
     const int kc = s.keycode;
     first = std::min(first, kc);
     last = std::max(last, kc);
-    if (std::all_of(std::begin(s.levels), std::end(s.levels),
-                    [](KeySym sym) { return sym == NoSymbol; })) {
+    if (s.empty()) {
       XkbChangeTypesOfKey(desc_, kc, 0, XkbGroup1Mask, nullptr, nullptr);
       continue;
     }
     // The canonical two-level type: Shift picks the second level, Lock and
     // every other modifier leave it alone; the four-level one adds the third
     // level's modifier.
-    const bool four = s.levels[2] != NoSymbol || s.levels[3] != NoSymbol;
+    const bool four = s.fourLevels();
     int type = four ? level3Type_ : XkbTwoLevelIndex;
     XkbChangeTypesOfKey(desc_, kc, 1, XkbGroup1Mask, &type, nullptr);
     KeySym* syms = XkbKeySymsPtr(desc_, kc);
@@ -345,10 +342,7 @@ void KeyboardMap::restoreSpares(const std::vector<KeyCode>& held) {
   bool anyDirty = false;
   for (std::size_t i = 0; i < spares_.size(); ++i) {
     const Spare& s = spares_[i];
-    if (std::all_of(std::begin(s.levels), std::end(s.levels),
-                    [](KeySym sym) { return sym == NoSymbol; })) {
-      continue;
-    }
+    if (s.empty()) continue;
     if (std::find(held.begin(), held.end(), s.keycode) != held.end()) continue;
     mapped.push_back(i);
     anyDirty = anyDirty || s.dirty;

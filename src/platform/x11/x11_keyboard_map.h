@@ -6,7 +6,9 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -115,6 +117,12 @@ class KeyboardMap {
     KeySym levels[4] = {NoSymbol, NoSymbol, NoSymbol, NoSymbol};
     // Used by a key event the receiver may not have handled yet.
     bool dirty = false;
+    bool empty() const {
+      return std::all_of(std::begin(levels), std::end(levels),
+                         [](KeySym sym) { return sym == NoSymbol; });
+    }
+    // Whether it uses the third and fourth levels.
+    bool fourLevels() const { return levels[2] != NoSymbol || levels[3] != NoSymbol; }
   };
   std::vector<Spare> spares_;
   // Where each keysym on a spare is: the spare's index, and its level.

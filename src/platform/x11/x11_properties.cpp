@@ -127,6 +127,14 @@ bool hasProperty(X11Connection& x, Window window, const char* property) {
   return type != 0;
 }
 
+Window parentOf(X11Connection& x, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(x.display(), window, &root, &parent, &children, &count)) return 0;
+  if (children) XFree(children);
+  return window == root ? 0 : parent;
+}
+
 bool hasProtocol(X11Connection& x, Window window, const char* protocol) {
   Atom* protocols = nullptr;
   int count = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Reading window properties: lists of numbers and texts.
+// Reading window properties (lists of numbers and texts) and where a window
+// sits in the tree.
 #include <X11/Xlib.h>
 
 #include <optional>
@@ -31,6 +32,9 @@ std::string classUtf8(X11Connection& x, Window window);
 
 // Whether the window has the property, of any type.
 bool hasProperty(X11Connection& x, Window window, const char* property);
+
+// The window's parent; 0 for the root or a window that is gone.
+Window parentOf(X11Connection& x, Window window);
 
 // Whether WM_PROTOCOLS lists the protocol.
 bool hasProtocol(X11Connection& x, Window window, const char* protocol);

@@ -133,16 +133,11 @@ void TypingReceiver::findReceiver() {
   if (focus == PointerRoot || focus == 0) return;
   // The focus may sit on a window inside the client's: up to the one the
   // window manager knows.
-  for (Window w = focus; w != 0 && w != x_->root();) {
+  for (Window w = focus; w != 0 && w != x_->root(); w = parentOf(*x_, w)) {
     if (hasProperty(*x_, w, "WM_STATE")) {
       client_ = w;
       break;
     }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &n)) break;
-    if (children) XFree(children);
-    w = parent;
   }
   if (!client_) client_ = focus;
   pings_ = hasProtocol(*x_, client_, "_NET_WM_PING");

@@ -131,12 +131,9 @@ std::optional<WindowId> X11Windows::activeWindow() {
   XGetInputFocus(d, &focus, &revert);
   if (focus == None || focus == PointerRoot || focus == x_->root()) return std::nullopt;
   for (;;) {
-    Window rootReturn = None, parent = None;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, focus, &rootReturn, &parent, &children, &count)) return std::nullopt;
-    if (children) XFree(children);
-    if (parent == rootReturn) return static_cast<WindowId>(focus);
+    const Window parent = x11::parentOf(*x_, focus);
+    if (parent == 0) return std::nullopt;
+    if (parent == x_->root()) return static_cast<WindowId>(focus);
     focus = parent;
   }
 }
