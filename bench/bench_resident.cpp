@@ -28,6 +28,7 @@
 #include "support/desktop_relaunch.h"
 // Last: these bring in Xlib, whose macros clash with names of the core.
 #include "support/e2e_support.h"
+#include "support/stavo_process.h"
 // After Xlib.
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -133,11 +134,8 @@ class RunningStavo {
     model::MacroDocument doc;
     doc.settings.stepInterval = 0;
     doc.settings.playStopHotKey = *model::textToShortcut("Ctrl+F9");
-    model::StepColumns step;
-    step.kindTag = cp932::sj("Ｆ書込");
-    step.parameter = marks_ + ",x,add";
-    step.repeatKey = ',';
-    doc.begin.push_back(model::buildLine(step, model::ListKind::Begin));
+    doc.begin.push_back(
+        model::buildLine(desktop_test::appendStepColumns(marks_, "x"), model::ListKind::Begin));
     doc.repeatCount = "0";
     const std::string macro = dir + "/resident.stv";
     std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);

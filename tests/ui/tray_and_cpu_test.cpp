@@ -37,6 +37,8 @@
 #include "ui/tray_icon.h"
 #include "ui/tray_launcher.h"
 #include "ui_support.h"
+// Last: it brings in Xlib, whose macros clash with Qt's names.
+#include "support/stavo_process.h"
 
 namespace quillon::ui::testing {
 namespace {
@@ -474,11 +476,8 @@ TEST_F(TrayAndCpuTest, ShortcutEntryLaunchesStavoOnItsFile) {
   doc.settings.playAtLaunch = true;
   doc.settings.closeAtEnd = true;
   doc.settings.stepInterval = 0;
-  model::StepColumns step;
-  step.kindTag = cp932::sj("Ｆ書込");
-  step.parameter = out + ",opened,add";
-  step.repeatKey = ',';
-  doc.begin.push_back(model::buildLine(step, model::ListKind::Begin));
+  doc.begin.push_back(
+      model::buildLine(desktop_test::appendStepColumns(out, "opened"), model::ListKind::Begin));
   doc.repeatCount = "0";
   const std::string macro = (dir / "job.stv").string();
   std::ofstream(macro, std::ios::binary) << model::writeMacro(doc);
